@@ -1,0 +1,45 @@
+#include "assets/texture_image.h"
+
+int TextureSide(int n, int nMaxSize)
+{
+    int nSide = 1;
+    while (nSide < n && nSide < nMaxSize)
+        nSide *= 2;
+    return nSide;
+}
+
+TextureImage MakeTextureImage(const DecodedImage& image, bool bKeepAlpha, bool bFlipRows, int nMaxSize)
+{
+    TextureImage texture;
+    const bool bHasAlpha = image.nComponents == 2 || image.nComponents == 4;
+    const bool bGrey = image.nComponents <= 2;
+    texture.nComponents = bKeepAlpha && bHasAlpha ? 4 : 3;
+    texture.nWidth = TextureSide(image.nWidth, nMaxSize);
+    texture.nHeight = TextureSide(image.nHeight, nMaxSize);
+    texture.texels.resize(static_cast<size_t>(texture.nWidth) * texture.nHeight * texture.nComponents);
+
+    uint8_t* pOut = texture.texels.data();
+    for (int y = 0; y < texture.nHeight; ++y) {
+        // Nearest sample: the source row and column that each texel's position falls into.
+        int nSourceY = static_cast<int>(static_cast<int64_t>(y) * image.nHeight / texture.nHeight);
+        if (bFlipRows)
+            nSourceY = image.nHeight - 1 - nSourceY;
+        const uint8_t* pRow = image.pPixels + static_cast<size_t>(nSourceY) * image.nWidth * image.nComponents;
+        for (int x = 0; x < texture.nWidth; ++x) {
+            const int nSourceX = static_cast<int>(static_cast<int64_t>(x) * image.nWidth / texture.nWidth);
+            const uint8_t* pIn = pRow + static_cast<size_t>(nSourceX) * image.nComponents;
+            if (bGrey) {
+                *pOut++ = pIn[0];
+                *pOut++ = pIn[0];
+                *pOut++ = pIn[0];
+            } else {
+                *pOut++ = pIn[0];
+                *pOut++ = pIn[1];
+                *pOut++ = pIn[2];
+            }
+            if (texture.nComponents == 4)
+                *pOut++ = pIn[image.nComponents - 1];
+        }
+    }
+    return texture;
+}

@@ -1,0 +1,73 @@
+#include "clocks/Clock.h"
+
+#include "assets/png_texture.h"
+#include "clocks/local_time.h"
+
+#include <windows.h>
+#include <GL/gl.h>
+
+CClock::CClock()
+    : m_bTicTac(false), m_bBellHours(false), m_bBellHalfHours(false), m_bBellQuarterHours(false),
+      m_nHour(0), m_nMinute(0), m_nSecond(0), m_nDay(0), m_nMonth(0), m_nYear(0), m_nViewWidth(0),
+      m_nViewHeight(0), m_bBufferKept(0), m_nBannerList(0)
+{
+}
+
+CClock::~CClock() = default;
+
+bool CClock::BuildBanner()
+{
+    const GLuint nTexture = LoadPngTexture(106, PNG_SOLID);
+    m_nBannerList = glGenLists(1);
+    glNewList(m_nBannerList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, nTexture);
+    glPushMatrix();
+    glTranslatef(5.0f, 420.0f, 0.0f);
+    StandardQuad(132.0f, 54.0f);
+    glPopMatrix();
+    glEndList();
+    Update();
+    return true;
+}
+
+void CClock::TakeSnapshot()
+{
+    LocalTime time;
+    if (!ReadLocalTime(time))
+        return;
+    m_nHour.store(time.nHour, std::memory_order_relaxed);
+    m_nMinute.store(time.nMinute, std::memory_order_relaxed);
+    m_nSecond = time.nSecond;
+    m_nDay.store(time.nDay, std::memory_order_relaxed);
+    m_nMonth.store(time.nMonth, std::memory_order_relaxed);
+    m_nYear = time.nYear;
+}
+
+void CClock::StandardQuad(float fWidth, float fHeight)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(0.0f, fHeight);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(fWidth, fHeight);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(fWidth, 0.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(0.0f, 0.0f);
+    glEnd();
+}
+
+void CClock::ApplyRedrawStep(const RedrawStep& step, const RedrawBoxes& boxes, int32_t& nRedrawState) const
+{
+    nRedrawState = step.nNextState;
+    if (step.change == kScissorUnchanged)
+        return;
+    if (step.change == kScissorOff) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const ScissorBox& box = step.change == kScissorSwingBox ? boxes.swing : boxes.hands;
+    const ScissorBox pixels = BoxToPixels(box, m_nViewWidth, m_nViewHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pixels.nX, pixels.nY, pixels.nWidth, pixels.nHeight);
+}

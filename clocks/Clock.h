@@ -1,0 +1,58 @@
+// The clock model interface and the state shared by all models. The saver shell creates one
+// model, sets its options, calls Init once, then Update on every fifth frame and Draw on every
+// frame, all on the window thread with the OpenGL context current.
+#pragma once
+
+#include "clocks/redraw_cycle.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CClock {
+public:
+    virtual bool Init() = 0;
+    virtual void Draw(float fSeconds) = 0;
+    virtual void Update() = 0;
+    // Empty: textures and lists go with the rendering context, and a sound keeps playing.
+    virtual ~CClock();
+
+    // Builds the sponsor banner's list, then takes the first time snapshot through Update.
+    bool BuildBanner();
+
+    // Options, copied from the settings just before Init.
+    bool m_bTicTac;
+    bool m_bBellHours;
+    bool m_bBellHalfHours;
+    bool m_bBellQuarterHours;
+    // Time snapshot; the fields that call and chime tasks read are atomics (relaxed).
+    std::atomic<int32_t> m_nHour;
+    std::atomic<int32_t> m_nMinute;
+    int32_t m_nSecond;
+    std::atomic<int32_t> m_nDay;
+    std::atomic<int32_t> m_nMonth; // 0 = January
+    int32_t m_nYear;
+    // Client size in pixels, set by the shell's view set-up; the height is at least 1.
+    int32_t m_nViewWidth;
+    int32_t m_nViewHeight;
+    int32_t m_bBufferKept;  // 1 when a swap leaves the frame just shown in the back buffer
+    uint32_t m_nBannerList; // display list of the sponsor banner
+
+protected:
+    // Every field starts at zero: minute 0, and kRedrawFull in the models' redraw state.
+    CClock();
+
+    // Reads the local time into the snapshot fields; keeps the old snapshot when it cannot.
+    void TakeSnapshot();
+
+    // Draws a w by h textured rectangle at the current origin, t = 1 on its top edge.
+    static void StandardQuad(float fWidth, float fHeight);
+
+    // The thin OpenGL side of the redraw cycle: applies a step's scissor change.
+    void ApplyRedrawStep(const RedrawStep& step, const RedrawBoxes& boxes, int32_t& nRedrawState) const;
+};
+
+// Clock indexes: the order of the configuration dialog's list and the value stored as "Clock".
+bool IsKnownClock(int32_t nClock);
+
+// Creates the model for a known clock index; nullptr when the allocation fails.
+CClock* CreateClock(int32_t nClock);

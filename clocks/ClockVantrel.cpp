@@ -1,0 +1,166 @@
+#include "clocks/ClockVantrel.h"
+
+#include "assets/png_texture.h"
+#include "clocks/bird_calls.h"
+#include "clocks/chime_tasks.h"
+#include "clocks/hand_angles.h"
+#include "clocks/sound_player.h"
+
+#include <cmath>
+#include <windows.h>
+#include <GL/gl.h>
+
+uint32_t g_nBirdRedrawCount = 0;
+TickDetector g_birdTicks;
+
+namespace {
+
+enum BirdList { kListCase, kListPendulum, kListBird, kListHourHand, kListMinuteHand, kListCap, kListCount };
+
+constexpr float kPivotX = 323.0f;
+constexpr float kPivotY = 235.0f;
+
+} // namespace
+
+bool CClockVantrel::Init()
+{
+    m_bBirdOut.store(false, std::memory_order_relaxed);
+    if (!BuildBanner())
+        return false;
+
+    m_nCaseTexture = LoadPngTexture(100, PNG_SOLID);
+    m_nBirdTexture = LoadPngTexture(101, PNG_ALPHA);
+    m_nPendulumTexture = LoadPngTexture(102, PNG_ALPHA);
+    m_nMinuteHandTexture = LoadPngTexture(103, PNG_ALPHA);
+    m_nHourHandTexture = LoadPngTexture(104, PNG_ALPHA);
+    m_nCapTexture = LoadPngTexture(105, PNG_ALPHA);
+    m_nMaskTexture = LoadPngTexture(107, PNG_SOLID);
+
+    m_nListBase = glGenLists(kListCount);
+
+    glNewList(m_nListBase + kListCase, GL_COMPILE);
+    glPushMatrix();
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glTranslatef(64.5f, -46.0f, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, m_nMaskTexture);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    StandardQuad(512.0f, 512.0f);
+    glBindTexture(GL_TEXTURE_2D, m_nCaseTexture);
+    glBlendFunc(GL_ONE, GL_ONE);
+    StandardQuad(512.0f, 512.0f);
+    glPopAttrib();
+    glPopMatrix();
+    glEndList();
+
+    glNewList(m_nListBase + kListPendulum, GL_COMPILE);
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, m_nPendulumTexture);
+    glTranslatef(-36.0f, 0.0f, 0.0f);
+    StandardQuad(72.0f, 144.0f);
+    glPopAttrib();
+    glEndList();
+
+    glNewList(m_nListBase + kListBird, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nBirdTexture);
+    glPushMatrix();
+    glTranslatef(307.5f, 137.0f, 0.0f);
+    StandardQuad(64.0f, 64.0f);
+    glPopMatrix();
+    glEndList();
+
+    glNewList(m_nListBase + kListHourHand, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nHourHandTexture);
+    glTranslatef(-30.2f, -6.0f, 0.0f);
+    StandardQuad(51.0f, 12.7f);
+    glEndList();
+
+    glNewList(m_nListBase + kListMinuteHand, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nMinuteHandTexture);
+    glTranslatef(-41.0f, -7.0f, 0.0f);
+    StandardQuad(48.0f, 24.0f);
+    glEndList();
+
+    glNewList(m_nListBase + kListCap, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nCapTexture);
+    glPushMatrix();
+    glTranslatef(319.0f, 231.0f, 0.0f);
+    StandardQuad(8.0f, 8.0f);
+    glPopMatrix();
+    glEndList();
+
+    m_nRedrawState = kRedrawFull;
+    return true;
+}
+
+void CClockVantrel::Draw(float fSeconds)
+{
+    if (m_bTicTac && !m_bBirdOut.load(std::memory_order_relaxed)) {
+        const unsigned nTicks = DetectTicks(g_birdTicks, fSeconds);
+        if (nTicks & kTickTic)
+            PlayClockSound(kSoundTic, kPlayAsync);
+        if (nTicks & kTickTac)
+            PlayClockSound(kSoundTac, kPlayAsync);
+    }
+
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glPushMatrix();
+    glTranslatef(320.0f, 320.0f, 0.0f);
+    const float fPhase = 2.0f * fSeconds * 3.14159265f;
+    const float fSwing = std::sin(fPhase);
+    glRotated(12.0 * fSwing, 0.0, 0.0, 1.0);
+    glCallList(m_nListBase + kListPendulum);
+    glPopMatrix();
+
+    glCallList(m_nListBase + kListCase);
+
+    const bool bFull = m_nRedrawState == kRedrawFull || m_nRedrawState == kRedrawFullBack;
+    const bool bHands = m_nRedrawState == kRedrawHands || m_nRedrawState == kRedrawHandsBack;
+    if (bFull)
+        glCallList(m_nBannerList);
+    if (bFull || bHands) {
+        if (m_bBirdOut.load(std::memory_order_relaxed))
+            glCallList(m_nListBase + kListBird);
+        const int nHour = m_nHour.load(std::memory_order_relaxed);
+        const int nMinute = m_nMinute.load(std::memory_order_relaxed);
+        glPushMatrix();
+        glTranslatef(kPivotX, kPivotY, 0.0f);
+        glRotated(HourHandAngle(nHour, nMinute, kOffsetHandPointsLeft), 0.0, 0.0, 1.0);
+        glCallList(m_nListBase + kListHourHand);
+        glPopMatrix();
+        glPushMatrix();
+        glTranslatef(kPivotX, kPivotY, 0.0f);
+        glRotated(MinuteHandAngle(nMinute, m_nSecond, kOffsetHandPointsLeft), 0.0, 0.0, 1.0);
+        glCallList(m_nListBase + kListMinuteHand);
+        glPopMatrix();
+        glCallList(m_nListBase + kListCap);
+    }
+
+    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, g_nBirdRedrawCount), kBirdClockBoxes,
+                    m_nRedrawState);
+}
+
+void CClockVantrel::Update()
+{
+    const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
+    TakeSnapshot();
+    if (BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours))
+        StartChimeTask(BirdCallTask, this);
+    ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nBirdRedrawCount), kBirdClockBoxes, m_nRedrawState);
+}
+
+void BirdCallTask(void* pModel)
+{
+    auto* pClock = static_cast<CClockVantrel*>(pModel);
+    pClock->m_bBirdOut.store(true, std::memory_order_relaxed);
+    if (ChimePause(500)) {
+        // Every value is read after the pause, from the snapshot that Update keeps current.
+        const BirdCallSequence calls = BirdCallSounds(
+            pClock->m_nMinute.load(std::memory_order_relaxed), pClock->m_nHour.load(std::memory_order_relaxed),
+            pClock->m_nDay.load(std::memory_order_relaxed), pClock->m_nMonth.load(std::memory_order_relaxed));
+        for (int i = 0; i < calls.nCount; ++i)
+            ChimePlay(calls.anSounds[i]);
+    }
+    pClock->m_bBirdOut.store(false, std::memory_order_relaxed);
+}

@@ -1,0 +1,11 @@
+// Hand angles of every clock, in degrees, from a time snapshot.
+// In the y-down design units a positive angle turns clockwise on the screen; the offset turns a
+// hand picture to twelve o'clock (+90 for pictures drawn along -x, -90 for pictures along +x).
+#pragma once
+
+constexpr double kOffsetHandPointsLeft = 90.0;
+constexpr double kOffsetHandPointsRight = -90.0;
+
+// The hour enters unreduced (0 to 23): hours h and h + 12 give the same position.
+double HourHandAngle(int nHour, int nMinute, double dOffset);
+double MinuteHandAngle(int nMinute, int nSecond, double dOffset);

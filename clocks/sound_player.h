@@ -1,0 +1,14 @@
+// Every sound of the saver goes through here: the system sound player, by resource id.
+// The player plays one sound at a time for the process; a new request stops the one playing.
+#pragma once
+
+constexpr unsigned kPlaySync = 0x40004;        // SND_RESOURCE
+constexpr unsigned kPlayAsync = 0x40005;       // SND_RESOURCE | SND_ASYNC
+constexpr unsigned kPlayAsyncLoop = 0x4000D;   // SND_RESOURCE | SND_ASYNC | SND_LOOP
+
+void PlayClockSound(int nId, unsigned nFlags);
+void StopClockSound();
+
+// Tests observe the requests instead of playing them; nullptr restores the real player.
+using SoundSink = void (*)(int nId, unsigned nFlags);
+void SetSoundSink(SoundSink pfnSink);

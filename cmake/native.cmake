@@ -1,0 +1,19 @@
+# Native build: the platform-free logic under AddressSanitizer and UBSan, and the asset generator.
+set(VANTREL_SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+target_compile_options(vantrel_core PRIVATE ${VANTREL_SANITIZE})
+
+add_subdirectory(tools/assetgen)
+
+if(VANTREL_TESTS)
+  file(GLOB VANTREL_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
+  add_executable(native_tests ${VANTREL_NATIVE_TESTS})
+  target_compile_options(native_tests PRIVATE ${VANTREL_SANITIZE} -Wall -Wextra)
+  target_link_options(native_tests PRIVATE ${VANTREL_SANITIZE})
+  target_link_libraries(native_tests PRIVATE vantrel_core GTest::gtest_main)
+  target_compile_definitions(native_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(native_tests)
+
+  # The committed assets must be exactly what the generator makes today.
+  add_test(NAME assets.deterministic
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-assets.sh $<TARGET_FILE:assetgen> ${CMAKE_SOURCE_DIR})
+endif()

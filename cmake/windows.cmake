@@ -1,0 +1,42 @@
+# Windows build: the saver, its tests under Wine and the benchmarks.
+set(VANTREL_MANIFEST_ARCH "amd64" CACHE STRING "processorArchitecture of the application manifest")
+configure_file(${CMAKE_SOURCE_DIR}/assets/Vantrel.manifest.in ${CMAKE_BINARY_DIR}/generated/Vantrel.manifest @ONLY)
+
+set(VANTREL_WARNINGS -Wall -Wextra)
+
+# Everything of the saver except its entry point and the model factory, so that tests can link it.
+add_library(vantrel_win STATIC
+  assets/png_bind.cpp
+  assets/png_texture.cpp
+  clocks/Clock.cpp
+  clocks/ClockMickey.cpp
+  clocks/ClockVantrel.cpp
+  clocks/ClockWestminster.cpp
+  clocks/chime_tasks.cpp
+  clocks/local_time.cpp
+  clocks/sound_player.cpp
+  settings/config_dialog.cpp
+  settings/settings_store.cpp
+  shell/saver_host.cpp
+  shell/saver_shell.cpp)
+target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE /usr/include/stb)
+target_compile_options(vantrel_win PRIVATE ${VANTREL_WARNINGS})
+target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm comctl32 gdi32 user32 advapi32 shell32)
+
+# The resource script names many generated files; CMake does not see them by itself.
+file(GLOB_RECURSE VANTREL_ASSET_FILES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sounds/*)
+set(VANTREL_RC ${CMAKE_SOURCE_DIR}/assets/Vantrel.rc)
+set_source_files_properties(${VANTREL_RC} PROPERTIES
+  OBJECT_DEPENDS "${VANTREL_ASSET_FILES};${CMAKE_BINARY_DIR}/generated/Vantrel.manifest")
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR}/generated -I${CMAKE_SOURCE_DIR}/assets")
+
+add_executable(Vantrel WIN32 shell/saver_main.cpp clocks/clock_factory.cpp ${VANTREL_RC})
+set_target_properties(Vantrel PROPERTIES SUFFIX ".scr")
+target_compile_options(Vantrel PRIVATE ${VANTREL_WARNINGS})
+target_link_libraries(Vantrel PRIVATE vantrel_win)
+
+if(VANTREL_TESTS)
+  include(${CMAKE_SOURCE_DIR}/tests/win/tests.cmake)
+  include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
+endif()

@@ -1,0 +1,34 @@
+#include "settings/settings_codec.h"
+
+const SettingValue g_aSettingValues[kSettingValueCount] = {
+    {"Clock", kSettingDword, &ClockSettings::nClock, nullptr},
+    {"Disable on monitor turn off", kSettingFlag, nullptr, &ClockSettings::bDisableOnMonitorOff},
+    {"Bell hours", kSettingFlag, nullptr, &ClockSettings::bBellHours},
+    {"Bell half-hours", kSettingFlag, nullptr, &ClockSettings::bBellHalfHours},
+    {"Bell quart-hours", kSettingFlag, nullptr, &ClockSettings::bBellQuarterHours},
+    {"TicTac", kSettingFlag, nullptr, &ClockSettings::bTicTac},
+};
+
+void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSettings& settings)
+{
+    if (value.kind == kSettingDword) {
+        const uint32_t nBits = static_cast<uint32_t>(pData[0]) | static_cast<uint32_t>(pData[1]) << 8 |
+                               static_cast<uint32_t>(pData[2]) << 16 | static_cast<uint32_t>(pData[3]) << 24;
+        settings.*value.pnNumber = static_cast<int32_t>(nBits);
+    } else {
+        settings.*value.pbFlag = pData[0] == '1';
+    }
+}
+
+size_t EncodeSettingValue(const SettingValue& value, const ClockSettings& settings, uint8_t* pData)
+{
+    if (value.kind == kSettingDword) {
+        const uint32_t nBits = static_cast<uint32_t>(settings.*value.pnNumber);
+        for (int i = 0; i < 4; ++i)
+            pData[i] = static_cast<uint8_t>(nBits >> (8 * i));
+        return 4;
+    }
+    pData[0] = static_cast<uint8_t>('0' + (settings.*value.pbFlag ? 1 : 0));
+    pData[1] = 0;
+    return 2;
+}

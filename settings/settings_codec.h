@@ -1,0 +1,38 @@
+// The settings record and the six registry values that store it, as a table that drives both
+// loading and saving. No registry access here: only how each value's bytes become a field.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct ClockSettings {
+    int32_t nClock = 0;               // 0 bird clock, 1 Westminster, 2 alarm clock; not range-checked
+    bool bDisableOnMonitorOff = true; // end the saver when the monitor powers down
+    bool bBellHours = true;           // chime or call on the hour
+    bool bBellHalfHours = true;       // chime or call on the half-hour
+    bool bBellQuarterHours = true;    // quarter chimes
+    bool bTicTac = true;              // tick sounds
+};
+
+constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";
+constexpr size_t kSettingBufferSize = 64;
+
+enum SettingKind {
+    kSettingDword, // REG_DWORD, read as the first four bytes, little-endian, whatever the type
+    kSettingFlag,  // REG_SZ "0"/"1", true exactly when the first byte is '1'
+};
+
+struct SettingValue {
+    const char* pszName;
+    SettingKind kind;
+    int32_t ClockSettings::*pnNumber; // for kSettingDword
+    bool ClockSettings::*pbFlag;      // for kSettingFlag
+};
+
+constexpr int kSettingValueCount = 6;
+extern const SettingValue g_aSettingValues[kSettingValueCount];
+
+// Sets the value's field from a 64-byte buffer holding the value's data (zeros past its end).
+void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSettings& settings);
+
+// The bytes stored for the value: 4 for the clock, 2 ("0" or "1" and a NUL) for a flag.
+size_t EncodeSettingValue(const SettingValue& value, const ClockSettings& settings, uint8_t* pData);

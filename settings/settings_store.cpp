@@ -1,0 +1,47 @@
+#include "settings/settings_store.h"
+
+#include <cstring>
+#include <windows.h>
+
+namespace {
+
+bool OpenSettingsKey(HKEY& hKey)
+{
+    return RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                           nullptr, &hKey, nullptr) == ERROR_SUCCESS;
+}
+
+} // namespace
+
+bool LoadSettings(ClockSettings& settings)
+{
+    HKEY hKey = nullptr;
+    if (!OpenSettingsKey(hKey))
+        return false;
+    settings = ClockSettings();
+    uint8_t abData[kSettingBufferSize];
+    for (const SettingValue& value : g_aSettingValues) {
+        // Bytes that a short value does not fill read as zero.
+        std::memset(abData, 0, sizeof abData);
+        DWORD nSize = sizeof abData;
+        if (RegQueryValueExA(hKey, value.pszName, nullptr, nullptr, abData, &nSize) == ERROR_SUCCESS)
+            DecodeSettingValue(value, abData, settings);
+    }
+    RegCloseKey(hKey);
+    return true;
+}
+
+bool SaveSettings(const ClockSettings& settings)
+{
+    HKEY hKey = nullptr;
+    if (!OpenSettingsKey(hKey))
+        return false;
+    for (const SettingValue& value : g_aSettingValues) {
+        uint8_t abData[4];
+        const size_t nSize = EncodeSettingValue(value, settings, abData);
+        const DWORD nType = value.kind == kSettingDword ? REG_DWORD : REG_SZ;
+        RegSetValueExA(hKey, value.pszName, 0, nType, abData, static_cast<DWORD>(nSize));
+    }
+    RegCloseKey(hKey);
+    return true;
+}

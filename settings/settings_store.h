@@ -1,0 +1,10 @@
+// The per-user settings in the registry: HKEY_CURRENT_USER\Software\Talmori\Vantrel.
+#pragma once
+#include "settings/settings_codec.h"
+
+// Fills the record from the registry, each missing or unreadable value keeping its default.
+// False, with the record untouched, when the key cannot be opened or created.
+bool LoadSettings(ClockSettings& settings);
+
+// Stores the record; false when the key cannot be opened or created (nothing is stored).
+bool SaveSettings(const ClockSettings& settings);

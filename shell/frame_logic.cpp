@@ -1,0 +1,28 @@
+#include "shell/frame_logic.h"
+
+#include <cstdlib>
+
+float ElapsedSeconds(int64_t nCounterNow, int64_t nCounterStart, float fSecondsPerCount)
+{
+    const int64_t nCount = nCounterNow - nCounterStart;
+    return static_cast<float>(static_cast<double>(nCount) * static_cast<double>(fSecondsPerCount));
+}
+
+bool CountFrameForUpdate(int32_t& nFramesSinceUpdate)
+{
+    ++nFramesSinceUpdate;
+    if (nFramesSinceUpdate > 4) {
+        nFramesSinceUpdate = 0;
+        return true;
+    }
+    return false;
+}
+
+bool ProbeColourMatches(const signed char* pRead)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(pRead[i] - kProbeColour[i]) > 2)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,14 @@
+// The shell's frame arithmetic, kept apart from the window so that tests can call it.
+#pragma once
+#include <cstdint>
+
+// Seconds since the frame clock started: the count times the seconds per count, in double
+// precision, narrowed to float.
+float ElapsedSeconds(int64_t nCounterNow, int64_t nCounterStart, float fSecondsPerCount);
+
+// Counts one frame; true when Update is due before this frame's Draw (every fifth frame).
+bool CountFrameForUpdate(int32_t& nFramesSinceUpdate);
+
+// The buffer probe's colour, and whether a read-back (signed bytes) matches it within 2.
+constexpr signed char kProbeColour[3] = {5, 5, 0};
+bool ProbeColourMatches(const signed char* pRead);

@@ -1,0 +1,22 @@
+// The screen-saver host: entry point, command line, the saver window (full-screen or preview),
+// the message loop, closing on user input, and the configuration dialog. The program supplies
+// ScreenSaverProc, ScreenSaverConfigureDialog and RegisterDialogClasses.
+#pragma once
+#include <windows.h>
+
+// Supplied by the program.
+LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI ScreenSaverConfigureDialog(HWND hDialog, UINT nMessage, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI RegisterDialogClasses(HANDLE hInstance);
+
+// Default handling of the saver window's messages: in full-screen mode it closes the saver on
+// a key, a mouse button, a mouse movement beyond a few pixels and a loss of activation, and
+// keeps the cursor hidden; in preview mode nothing closes it.
+LRESULT WINAPI DefScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+
+// Runs the host for a command line (without the program's name); returns the exit code.
+int RunScreenSaverHost(HINSTANCE hInstance, const char* pszArgs);
+
+constexpr int kConfigureDialogId = 2003;
+constexpr const char kSaverWindowClass[] = "VantrelSaverWindow";
+constexpr int kMouseMoveThreshold = 4; // pixels in either direction before a move closes the saver

@@ -1,0 +1,7 @@
+// The saver's entry point.
+#include "shell/saver_host.h"
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR pszArgs, int)
+{
+    return RunScreenSaverHost(hInstance, pszArgs);
+}

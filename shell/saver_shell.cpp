@@ -1,0 +1,283 @@
+#include "shell/saver_shell.h"
+
+#include "clocks/chime_tasks.h"
+#include "settings/settings_store.h"
+#include "shell/frame_logic.h"
+#include "shell/saver_host.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+CClock* g_pClock = nullptr;
+HDC g_hDC = nullptr;
+HGLRC g_hRC = nullptr;
+int32_t g_nStartupPhase = 0;
+int32_t g_nFramesSinceUpdate = 0;
+int64_t g_nCounterStart = 0;
+int64_t g_nCounterNow = 0;
+float g_fSecondsPerCount = 0.0f;
+
+MessageBoxFunction g_pfnMessageBox = MessageBoxA;
+CounterFrequencyFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
+
+// The French line is Windows-1252: \xE9 is e acute.
+const char kUnknownClockText[] = "Unknown clock: Please configure the screen saver.\n\n"
+                                 "Horloge inconnue: Veuillez reconfigurer l'\xE9" "cran de veille.";
+
+namespace {
+
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kTimerMilliseconds = 10;
+
+void ReportSetupFailure(HWND hWnd, const char* pszText)
+{
+    g_pfnMessageBox(hWnd, pszText, "ERROR", MB_OK | MB_ICONWARNING);
+}
+
+void ReportReleaseFailure(HWND hWnd, const char* pszText)
+{
+    g_pfnMessageBox(hWnd, pszText, "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION);
+}
+
+// Releases what CreateGLContext made so far, then clears the handles so nothing goes twice.
+void FailGLSetup(HWND hWnd, const char* pszText)
+{
+    ReleaseGL(g_hRC, hWnd, g_hDC);
+    g_hRC = nullptr;
+    g_hDC = nullptr;
+    ReportSetupFailure(hWnd, pszText);
+}
+
+LRESULT OnCreate(HWND hWnd)
+{
+    ClockSettings settings;
+    LoadSettings(settings);
+    if (!IsKnownClock(settings.nClock)) {
+        g_pfnMessageBox(hWnd, kUnknownClockText, "Vantrel", MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    CClock* pClock = CreateClock(settings.nClock);
+    if (!pClock) {
+        g_pfnMessageBox(hWnd, "Not enought memory to load the clock.", "Vantrel", MB_OK | MB_ICONERROR);
+        return -1;
+    }
+    g_pClock = pClock;
+    if (!CreateGLContext(hWnd))
+        return -1; // the model stays until WM_DESTROY
+    g_nStartupPhase = 0;
+    SetTimer(hWnd, kTimerId, kTimerMilliseconds, nullptr);
+    return 0;
+}
+
+void RunProbePhase()
+{
+    g_pClock->m_bBufferKept = ProbeBufferRetention() ? 1 : 0;
+    g_nStartupPhase = 1;
+}
+
+void RunInitPhase()
+{
+    ClockSettings settings;
+    LoadSettings(settings);
+    g_pClock->m_bTicTac = settings.bTicTac;
+    g_pClock->m_bBellHours = settings.bBellHours;
+    g_pClock->m_bBellHalfHours = settings.bBellHalfHours;
+    g_pClock->m_bBellQuarterHours = settings.bBellQuarterHours;
+    g_pClock->Init();
+    LARGE_INTEGER nFrequency;
+    if (g_pfnQueryPerformanceFrequency(&nFrequency))
+        g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
+    LARGE_INTEGER nCounter;
+    QueryPerformanceCounter(&nCounter);
+    g_nCounterStart = nCounter.QuadPart;
+    g_nStartupPhase = 2;
+    g_nFramesSinceUpdate = 0;
+}
+
+void RunFrame()
+{
+    if (CountFrameForUpdate(g_nFramesSinceUpdate))
+        g_pClock->Update();
+    DrawFrame();
+    glFlush();
+    SwapBuffers(g_hDC);
+}
+
+LRESULT OnTimer()
+{
+    switch (g_nStartupPhase) {
+    case 0:
+        RunProbePhase();
+        break;
+    case 1:
+        RunInitPhase();
+        break;
+    default:
+        RunFrame();
+        break;
+    }
+    return 0;
+}
+
+LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == SC_MONITORPOWER) {
+        ClockSettings settings;
+        LoadSettings(settings);
+        if (settings.bDisableOnMonitorOff)
+            PostQuitMessage(0);
+    }
+    return DefScreenSaverProc(hWnd, WM_SYSCOMMAND, wParam, lParam);
+}
+
+LRESULT OnDestroy(HWND hWnd)
+{
+    KillTimer(hWnd, kTimerId);
+    // A call or chime still playing would outlive the model: stop it first.
+    StopChimeTasks();
+    if (g_pClock) {
+        delete g_pClock;
+        g_pClock = nullptr;
+    }
+    ReleaseGL(g_hRC, hWnd, g_hDC);
+    g_hRC = nullptr;
+    g_hDC = nullptr;
+    return 0;
+}
+
+} // namespace
+
+LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    switch (nMessage) {
+    case WM_CREATE:
+        return OnCreate(hWnd);
+    case WM_TIMER:
+        return OnTimer();
+    case WM_SYSCOMMAND:
+        return OnSysCommand(hWnd, wParam, lParam);
+    case WM_DESTROY:
+        return OnDestroy(hWnd);
+    default:
+        return DefScreenSaverProc(hWnd, nMessage, wParam, lParam);
+    }
+}
+
+bool CreateGLContext(HWND hWnd)
+{
+    PIXELFORMATDESCRIPTOR request = {};
+    request.nSize = sizeof request;
+    request.nVersion = 1;
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.iLayerType = PFD_MAIN_PLANE;
+
+    g_hDC = GetDC(hWnd);
+    if (!g_hDC) {
+        ReportSetupFailure(hWnd, "Can't Create A GL Device Context.");
+        return false;
+    }
+    const int nFormat = ChoosePixelFormat(g_hDC, &request);
+    if (nFormat == 0) {
+        FailGLSetup(hWnd, "Can't Find A Suitable PixelFormat.");
+        return false;
+    }
+    if (!SetPixelFormat(g_hDC, nFormat, &request)) {
+        FailGLSetup(hWnd, "Can't Set The PixelFormat.");
+        return false;
+    }
+    g_hRC = wglCreateContext(g_hDC);
+    if (!g_hRC) {
+        FailGLSetup(hWnd, "Can't Create A GL Rendering Context.");
+        return false;
+    }
+    if (!wglMakeCurrent(g_hDC, g_hRC)) {
+        FailGLSetup(hWnd, "Can't Activate The GL Rendering Context.");
+        return false;
+    }
+    RECT client;
+    GetClientRect(hWnd, &client);
+    ResizeView(client.right, client.bottom);
+    if (!InitGLState()) {
+        FailGLSetup(hWnd, "Initialization Failed.");
+        return false;
+    }
+    return true;
+}
+
+void ReleaseGL(HGLRC hRC, HWND hWnd, HDC hDC)
+{
+    if (hRC) {
+        if (!wglMakeCurrent(nullptr, nullptr))
+            ReportReleaseFailure(hWnd, "Release Of DC And RC Failed.");
+        if (!wglDeleteContext(hRC))
+            ReportReleaseFailure(hWnd, "Release Rendering Context Failed.");
+    }
+    if (hDC && !ReleaseDC(hWnd, hDC))
+        ReportReleaseFailure(hWnd, "Release Device Context Failed.");
+}
+
+void ResizeView(int nWidth, int nHeight)
+{
+    if (nHeight == 0)
+        nHeight = 1;
+    glViewport(0, 0, nWidth, nHeight);
+    g_pClock->m_nViewHeight = nHeight;
+    g_pClock->m_nViewWidth = nWidth;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, 640.0, 480.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+bool InitGLState()
+{
+    glShadeModel(GL_FLAT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
+}
+
+bool ProbeBufferRetention()
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+    SwapBuffers(g_hDC);
+
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glColor3bv(reinterpret_cast<const GLbyte*>(kProbeColour));
+    glBegin(GL_TRIANGLES);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(0.0f, 5.0f);
+    glVertex2f(5.0f, 0.0f);
+    glEnd();
+    glPopAttrib();
+    glFlush();
+    SwapBuffers(g_hDC);
+
+    GLfloat afViewport[4];
+    glGetFloatv(GL_VIEWPORT, afViewport);
+    const GLint nX = static_cast<GLint>(afViewport[0]) + 1;
+    const GLint nY = static_cast<GLint>(afViewport[1] + afViewport[3]) - 1;
+    signed char abRead[3] = {};
+    glReadPixels(nX, nY, 1, 1, GL_RGB, GL_BYTE, abRead);
+    return ProbeColourMatches(abRead);
+}
+
+void DrawFrame()
+{
+    glLoadIdentity();
+    LARGE_INTEGER nCounter;
+    QueryPerformanceCounter(&nCounter);
+    g_nCounterNow = nCounter.QuadPart;
+    g_pClock->Draw(ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount));
+}

@@ -1,0 +1,36 @@
+// The saver window's procedure: the OpenGL context, the 640 by 480 design view, the timer-driven
+// start-up (probe, Init, frames) and the tear-down. The host calls ScreenSaverProc for every
+// message of the saver window.
+#pragma once
+
+#include "clocks/Clock.h"
+
+#include <cstdint>
+#include <windows.h>
+
+LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+
+bool CreateGLContext(HWND hWnd);
+void ReleaseGL(HGLRC hRC, HWND hWnd, HDC hDC);
+void ResizeView(int nWidth, int nHeight);
+bool InitGLState();
+bool ProbeBufferRetention();
+void DrawFrame();
+
+extern CClock* g_pClock;            // the one clock model, owned
+extern HDC g_hDC;                   // the saver window's device context
+extern HGLRC g_hRC;                 // the rendering context, current on the window thread
+extern int32_t g_nStartupPhase;     // 0 probe, 1 Init, 2 frames
+extern int32_t g_nFramesSinceUpdate;
+extern int64_t g_nCounterStart;     // performance counter when the frame clock started
+extern int64_t g_nCounterNow;       // performance counter of the current frame
+extern float g_fSecondsPerCount;
+
+// Seams for tests: the message box and the counter frequency.
+using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
+using CounterFrequencyFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
+extern MessageBoxFunction g_pfnMessageBox;
+extern CounterFrequencyFunction g_pfnQueryPerformanceFrequency;
+
+// The shell's fixed texts.
+extern const char kUnknownClockText[];

@@ -1,0 +1,38 @@
+# Windows tests, run under Wine by ctest. The bench script (tests/bench/run-tests.sh) starts
+# Xvfb, PulseAudio and the wine server first and exports DISPLAY and the sound server.
+set(VANTREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${VANTREL_WINEPREFIX} WINEDEBUG=-all
+    "WINEDLLOVERRIDES=mscoree,mshtml=" /usr/lib/wine/wine64)
+
+# Most tests link the real saver, resources included.
+file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp)
+add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp
+               ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp ${VANTREL_RC})
+target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)
+target_include_directories(saver_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
+gtest_discover_tests(saver_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
+                     TEST_PREFIX "win.")
+
+# The shell's tests drive a recording model instead of the real clocks.
+file(GLOB VANTREL_SHELL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/shell/*.cpp)
+add_executable(shell_tests ${VANTREL_SHELL_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp ${VANTREL_RC})
+target_link_libraries(shell_tests PRIVATE vantrel_win GTest::gtest_main)
+target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
+gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
+                     TEST_PREFIX "win.")
+
+# Small Windows programs that the end-to-end scripts use (find a message box, host a preview).
+file(GLOB VANTREL_PROBES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/probes/*.cpp)
+foreach(probe ${VANTREL_PROBES})
+  get_filename_component(name ${probe} NAME_WE)
+  add_executable(${name} ${probe})
+  target_link_libraries(${name} PRIVATE user32 gdi32 winmm)
+endforeach()
+
+# End-to-end scripts that run the real Vantrel.scr.
+file(GLOB VANTREL_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
+foreach(script ${VANTREL_E2E})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e.${name} COMMAND ${script} ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+endforeach()

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian packages that a make target needs, when they are missing.
+# usage: deps.sh build|native|bench
+set -eu
+build="cmake ninja-build g++ pkg-config mingw-w64 googletest libstb-dev"
+native="$build libcairo2-dev libpng-dev libimagequant-dev libsndfile1-dev fonts-dejavu-core"
+bench="$build wine64 xvfb libgl1-mesa-dri x11-apps x11-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime"
+case "${1:-build}" in
+  build) wanted=$build ;;
+  native) wanted=$native ;;
+  bench) wanted="$native $bench" ;;
+  *) echo "deps.sh: unknown group $1" >&2; exit 2 ;;
+esac
+missing=""
+for p in $wanted; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages. Please run:" >&2
+  echo "  sudo apt-get install -y$missing" >&2
+  exit 1
+fi
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+# A new machine starts with empty package lists.
+if ! apt-get install -y --no-install-recommends $missing; then
+  apt-get update
+  apt-get install -y --no-install-recommends $missing
+fi
