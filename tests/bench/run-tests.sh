@@ -1,0 +1,14 @@
+#!/bin/sh
+# Runs every test: the native ones (sanitizers, generator determinism) and the Windows ones
+# under Wine with real windows, OpenGL, registry and sound.
+set -eu
+cd "$(dirname "$0")/../.."
+. tests/bench/bench-env.sh
+trap bench_stop EXIT INT TERM
+
+status=0
+ctest --test-dir build/native --output-on-failure --timeout 600 -j2 || status=1
+
+bench_start build/windows-x64
+ctest --test-dir build/windows-x64 --output-on-failure --timeout 600 || status=1
+exit $status
