@@ -62,8 +62,13 @@ LRESULT OnCreate(HWND hWnd)
         return -1;
     }
     g_pClock = pClock;
-    if (!CreateGLContext(hWnd))
-        return -1; // the model stays until WM_DESTROY
+    if (!CreateGLContext(hWnd)) {
+        // NOTE: not every platform sends WM_DESTROY after a failed WM_CREATE (Wine does not),
+        // so the model goes here; a WM_DESTROY that does come finds nothing left to release.
+        delete g_pClock;
+        g_pClock = nullptr;
+        return -1;
+    }
     g_nStartupPhase = 0;
     SetTimer(hWnd, kTimerId, kTimerMilliseconds, nullptr);
     return 0;

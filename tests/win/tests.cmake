@@ -36,3 +36,9 @@ foreach(script ${VANTREL_E2E})
   add_test(NAME e2e.${name} COMMAND ${script} ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 endforeach()
+
+# The OpenGL failure path, on the bench's second display, which has no GLX.
+add_test(NAME win.shell.no_glx
+  COMMAND /bin/sh -c "DISPLAY=\$VANTREL_NOGLX_DISPLAY VANTREL_GL_FAILS=1 exec \"\$@\"" sh
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:shell_tests> --gtest_filter=*FailedOpenGL*)
+set_tests_properties(win.shell.no_glx PROPERTIES TIMEOUT 120)

@@ -8,7 +8,7 @@ const char kTestClass[] = "VantrelTestWindow";
 
 } // namespace
 
-HWND CreateTestWindow(int nWidth, int nHeight, WNDPROC pfnProc, const char* pszTitle)
+HWND CreateTestWindow(int nWidth, int nHeight, WNDPROC pfnProc, const char* pszTitle, bool bPump)
 {
     static const char* s_pszClass = nullptr;
     char szClass[64];
@@ -25,7 +25,8 @@ HWND CreateTestWindow(int nWidth, int nHeight, WNDPROC pfnProc, const char* pszT
     AdjustWindowRect(&rect, WS_POPUP, FALSE);
     HWND hWnd = CreateWindowExA(0, s_pszClass, pszTitle, WS_POPUP | WS_VISIBLE, 0, 0, rect.right - rect.left,
                                 rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    PumpMessages(50);
+    if (bPump)
+        PumpMessages(50);
     return hWnd;
 }
 

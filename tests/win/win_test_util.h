@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // A top-level window of the given client size, shown, with its message queue pumped.
-HWND CreateTestWindow(int nWidth, int nHeight, WNDPROC pfnProc = DefWindowProcA, const char* pszTitle = "test");
+// bPump: dispatch its first messages (a timer made in WM_CREATE may tick then).
+HWND CreateTestWindow(int nWidth, int nHeight, WNDPROC pfnProc = DefWindowProcA, const char* pszTitle = "test",
+                      bool bPump = true);
 
 // Dispatches pending messages for up to nMilliseconds.
 void PumpMessages(DWORD nMilliseconds);

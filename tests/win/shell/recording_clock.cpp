@@ -1,0 +1,36 @@
+#include "recording_clock.h"
+
+std::vector<ShellCall> g_shellCalls;
+int g_nRecordingClocksAlive = 0;
+
+bool CRecordingClock::Init()
+{
+    m_bInitSawTicTac = m_bTicTac;
+    m_nInitSawBufferKept = m_bBufferKept;
+    g_shellCalls.push_back({'I', 0.0f});
+    return true;
+}
+
+void CRecordingClock::Draw(float fSeconds) { g_shellCalls.push_back({'D', fSeconds}); }
+
+void CRecordingClock::Update() { g_shellCalls.push_back({'U', 0.0f}); }
+
+CRecordingClock::~CRecordingClock() { --g_nRecordingClocksAlive; }
+
+std::string CallKinds()
+{
+    std::string kinds;
+    for (const ShellCall& call : g_shellCalls)
+        kinds += call.cKind;
+    return kinds;
+}
+
+bool IsKnownClock(int32_t nClock) { return nClock >= 0 && nClock <= 2; }
+
+CClock* CreateClock(int32_t nClock)
+{
+    if (nClock == kClockFailingAllocation)
+        return nullptr;
+    ++g_nRecordingClocksAlive;
+    return new CRecordingClock();
+}

@@ -1,0 +1,31 @@
+// A clock model that records what the shell does with it, linked in place of the real factory.
+#pragma once
+#include "clocks/Clock.h"
+
+#include <string>
+#include <vector>
+
+struct ShellCall {
+    char cKind;      // 'I' Init, 'U' Update, 'D' Draw
+    float fSeconds;  // Draw's elapsed seconds
+};
+
+class CRecordingClock : public CClock {
+public:
+    bool Init() override;
+    void Draw(float fSeconds) override;
+    void Update() override;
+    ~CRecordingClock() override;
+
+    // What the shell had set when Init ran.
+    bool m_bInitSawTicTac = false;
+    int32_t m_nInitSawBufferKept = -1;
+};
+
+extern std::vector<ShellCall> g_shellCalls;
+extern int g_nRecordingClocksAlive;
+// Clock index whose allocation "fails" (the factory returns nullptr).
+constexpr int32_t kClockFailingAllocation = 2;
+
+// The calls as a string of kinds, e.g. "IDDDDUD".
+std::string CallKinds();
