@@ -1,0 +1,142 @@
+// The settings store against Wine's real registry.
+#include "settings/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+    void TearDown() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+
+    static void WriteValue(const char* pszName, DWORD nType, const std::vector<uint8_t>& data)
+    {
+        HKEY hKey;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(hKey, pszName, 0, nType, data.data(), static_cast<DWORD>(data.size())),
+                  ERROR_SUCCESS);
+        RegCloseKey(hKey);
+    }
+
+    static bool ReadValue(const char* pszName, DWORD& nType, std::vector<uint8_t>& data)
+    {
+        HKEY hKey;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+            return false;
+        data.assign(256, 0);
+        DWORD nSize = 256;
+        const bool bRead = RegQueryValueExA(hKey, pszName, nullptr, &nType, data.data(), &nSize) == ERROR_SUCCESS;
+        data.resize(nSize);
+        RegCloseKey(hKey);
+        return bRead;
+    }
+};
+
+std::vector<uint8_t> Bytes(const char* psz, size_t nSize) { return std::vector<uint8_t>(psz, psz + nSize); }
+
+TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyAndGivesTheDefaults)
+{
+    ClockSettings settings;
+    settings.nClock = 7;
+    settings.bTicTac = false;
+    EXPECT_TRUE(LoadSettings(settings));
+    EXPECT_EQ(settings.nClock, 0);
+    EXPECT_TRUE(settings.bDisableOnMonitorOff && settings.bBellHours && settings.bBellHalfHours &&
+                settings.bBellQuarterHours && settings.bTicTac);
+    HKEY hKey;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &hKey), ERROR_SUCCESS);
+    DWORD nValues = 99;
+    RegQueryInfoKeyA(hKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &nValues, nullptr, nullptr,
+                     nullptr, nullptr);
+    EXPECT_EQ(nValues, 0u) << "reading creates the empty key";
+    RegCloseKey(hKey);
+}
+
+TEST_F(SettingsStoreTest, RoundTrip)
+{
+    for (int32_t nClock = 0; nClock <= 2; ++nClock) {
+        for (int nPattern = 0; nPattern < 32; nPattern += 7) {
+            ClockSettings saved;
+            saved.nClock = nClock;
+            saved.bDisableOnMonitorOff = nPattern & 1;
+            saved.bBellHours = nPattern & 2;
+            saved.bBellHalfHours = nPattern & 4;
+            saved.bBellQuarterHours = nPattern & 8;
+            saved.bTicTac = nPattern & 16;
+            ASSERT_TRUE(SaveSettings(saved));
+            ClockSettings loaded;
+            ASSERT_TRUE(LoadSettings(loaded));
+            EXPECT_EQ(loaded.nClock, saved.nClock);
+            EXPECT_EQ(loaded.bDisableOnMonitorOff, saved.bDisableOnMonitorOff);
+            EXPECT_EQ(loaded.bBellHours, saved.bBellHours);
+            EXPECT_EQ(loaded.bBellHalfHours, saved.bBellHalfHours);
+            EXPECT_EQ(loaded.bBellQuarterHours, saved.bBellQuarterHours);
+            EXPECT_EQ(loaded.bTicTac, saved.bTicTac);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, StoredForm)
+{
+    ClockSettings settings;
+    settings.nClock = -1;
+    settings.bBellHours = false;
+    ASSERT_TRUE(SaveSettings(settings));
+    DWORD nType = 0;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(ReadValue("Clock", nType, data));
+    EXPECT_EQ(nType, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(data, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+    ASSERT_TRUE(ReadValue("Bell hours", nType, data));
+    EXPECT_EQ(nType, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(data, Bytes("0", 2));
+    ASSERT_TRUE(ReadValue("Bell quart-hours", nType, data));
+    EXPECT_EQ(data, Bytes("1", 2));
+}
+
+TEST_F(SettingsStoreTest, ValuesOfOtherTypesAndSizes)
+{
+    const std::string long65(65, '1');
+    const std::string long64(64, '1');
+    struct Case {
+        const char* pszName;
+        DWORD nType;
+        std::vector<uint8_t> data;
+        int32_t nClock;   // expected
+        bool bTicTac;     // expected
+    };
+    const Case aCases[] = {
+        {"TicTac", REG_SZ, Bytes("10", 3), 0, true},
+        {"TicTac", REG_SZ, Bytes("true", 5), 0, false},
+        {"TicTac", REG_SZ, Bytes("0", 2), 0, false},
+        {"TicTac", REG_DWORD, {1, 0, 0, 0}, 0, false},
+        {"TicTac", REG_BINARY, {0x31}, 0, true},
+        {"TicTac", REG_MULTI_SZ, Bytes("1\0\0", 4), 0, true},
+        {"TicTac", REG_BINARY, {}, 0, false}, // no data: the missing byte reads as zero
+        {"TicTac", REG_BINARY, Bytes(long64.c_str(), 64), 0, true},
+        {"TicTac", REG_SZ, Bytes(long65.c_str(), 65), 0, true}, // too long: the default stands
+        {"Clock", REG_DWORD, {2, 0, 0, 0}, 2, true},
+        {"Clock", REG_SZ, Bytes("2", 2), 0x32, true},
+        {"Clock", REG_BINARY, {1}, 1, true},
+        {"Clock", REG_QWORD, {2, 0, 0, 0, 9, 9, 9, 9}, 2, true},
+        {"Clock", REG_BINARY, std::vector<uint8_t>(65, 1), 0, true},
+    };
+    for (const Case& c : aCases) {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        WriteValue(c.pszName, c.nType, c.data);
+        ClockSettings settings;
+        ASSERT_TRUE(LoadSettings(settings));
+        EXPECT_EQ(settings.nClock, c.nClock) << c.pszName << " type " << c.nType << " size " << c.data.size();
+        EXPECT_EQ(settings.bTicTac, c.bTicTac) << c.pszName << " type " << c.nType << " size " << c.data.size();
+        EXPECT_TRUE(settings.bBellHours) << "the other values keep their defaults";
+    }
+}
+
+} // namespace
