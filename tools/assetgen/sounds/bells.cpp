@@ -30,21 +30,23 @@ struct Partial {
     double amp;    // initial amplitude
     double tau;    // seconds to lose 1/e, for a bell whose strike note is 330 Hz
     double beatHz; // spacing of the doublet, heard as a slow beat
+    double bloom;  // share of the amplitude that dies within the first moments after the blow
 };
 
 // Hum, prime, tierce, quint, nominal, then the upper partials. The higher a partial, the
-// sooner it dies; the hum lingers longest.
+// sooner it dies; the hum lingers longest. A struck bell decays in two stages: a bright
+// burst right after the blow, then the long tail.
 const Partial kPartials[] = {
-    {0.500, 0.42, 3.6, 0.55}, // hum
-    {1.000, 0.55, 1.9, 0.85}, // prime (strike note)
-    {1.195, 0.45, 1.4, 1.30}, // tierce, a minor third above the prime
-    {1.504, 0.22, 0.95, 1.75}, // quint
-    {2.000, 0.80, 1.15, 1.10}, // nominal
-    {2.512, 0.30, 0.55, 2.20},
-    {2.667, 0.17, 0.45, 2.70},
-    {3.011, 0.22, 0.35, 3.10},
-    {4.070, 0.12, 0.22, 3.60},
-    {5.180, 0.06, 0.13, 4.10},
+    {0.500, 0.36, 3.6, 0.55, 0.20},  // hum
+    {1.000, 0.55, 1.9, 0.85, 0.35},  // prime (strike note)
+    {1.195, 0.45, 1.4, 1.30, 0.45},  // tierce, a minor third above the prime
+    {1.504, 0.24, 0.95, 1.75, 0.50}, // quint
+    {2.000, 0.85, 1.15, 1.10, 0.55}, // nominal
+    {2.512, 0.34, 0.55, 2.20, 0.60},
+    {2.667, 0.20, 0.45, 2.70, 0.60},
+    {3.011, 0.26, 0.35, 3.10, 0.65},
+    {4.070, 0.15, 0.22, 3.60, 0.65},
+    {5.180, 0.08, 0.13, 4.10, 0.70},
 };
 
 // Adds one stroke of a bell whose strike note is freq, struck at t0 with strength level.
@@ -58,11 +60,13 @@ void StrikeBell(Signal& out, double rate, double t0, double freq, double level, 
         double split = 0.14 + 0.10 * rng.Uniform();
         double phaseA = 2.0 * kPi * rng.Uniform();
         double phaseB = 2.0 * kPi * rng.Uniform();
-        AddMode(out, rate, t0, f, level * p.amp * (1.0 - split), tau, phaseA, 0.0015);
-        AddMode(out, rate, t0, f + p.beatHz, level * p.amp * split, tau * 0.92, phaseB, 0.0015);
+        double a = level * p.amp;
+        AddMode(out, rate, t0, f, a * (1.0 - split) * (1.0 - p.bloom), tau, phaseA, 0.0015);
+        AddMode(out, rate, t0, f, a * (1.0 - split) * p.bloom, tau * 0.12, phaseA, 0.0015);
+        AddMode(out, rate, t0, f + p.beatHz, a * split, tau * 0.92, phaseB, 0.0015);
     }
     // The clapper: high, quickly damped modes of the rim...
-    const double clang[][3] = {{5.93, 0.10, 0.070}, {7.31, 0.08, 0.050}, {8.62, 0.06, 0.035}, {10.4, 0.05, 0.025}};
+    const double clang[][3] = {{5.93, 0.15, 0.070}, {7.31, 0.12, 0.050}, {8.62, 0.09, 0.035}, {10.4, 0.07, 0.025}};
     for (const auto& c : clang)
         AddMode(out, rate, t0, freq * c[0], level * c[1], c[2], 2.0 * kPi * rng.Uniform(), 0.0008);
     // ...and the metallic knock of the hit itself, a few milliseconds of bright noise.

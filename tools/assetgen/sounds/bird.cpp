@@ -70,6 +70,7 @@ void PipeNote(Signal& out, double rate, double t0, double dur, double freq, doub
     Biquad breathOctave = Biquad::BandPass(rate, 2.0 * freq, 5.0);
     Biquad hiss = Biquad::BandPass(rate, std::min(2600.0, 0.35 * rate), 0.8);
     Biquad wobble = Biquad::LowPass(rate, 6.0, 0.7);
+    Biquad breathFloor = Biquad::HighPass(rate, 0.7 * freq, 0.7); // a small pipe radiates little below its note
     // Narrow band-passes pass little of white noise; these restore roughly unit level.
     double bodyNorm = 1.0 / std::sqrt(kPi * freq / (7.0 * rate));
     double octaveNorm = 1.0 / std::sqrt(kPi * 2.0 * freq / (5.0 * rate));
@@ -84,10 +85,10 @@ void PipeNote(Signal& out, double rate, double t0, double dur, double freq, doub
         if (t > dur - release)
             pressure *= 0.5 + 0.5 * std::cos(kPi * (t - (dur - release)) / release);
         // The tone takes a moment to speak; its pitch settles from slightly flat and sags a
-        // little with the pressure.
+        // little with the pressure, around the pipe's tuned pitch.
         double speak = 1.0 - std::exp(-t / 0.030);
         double drift = 0.0025 * wobble.Process(rng.Gauss()) * 8.0;
-        double f = freq * (1.0 - 0.03 * std::exp(-t / 0.018)) * (1.0 - 0.012 * t / dur + drift);
+        double f = freq * (1.0 - 0.03 * std::exp(-t / 0.018)) * (1.006 - 0.012 * t / dur + drift);
         phi += 2.0 * kPi * f / rate;
         double tone = 0.0;
         for (int h = 0; h < 7; ++h) {
@@ -96,8 +97,8 @@ void PipeNote(Signal& out, double rate, double t0, double dur, double freq, doub
         }
         double noise = rng.Gauss();
         double chiff = 1.0 + 2.5 * std::exp(-t / 0.025);
-        double breath = 0.16 * bodyNorm * breathBody.Process(noise) + 0.05 * octaveNorm * breathOctave.Process(noise) +
-                        0.05 * hiss.Process(noise);
+        double breath = breathFloor.Process(0.16 * bodyNorm * breathBody.Process(noise) +
+                                            0.05 * octaveNorm * breathOctave.Process(noise) + 0.05 * hiss.Process(noise));
         out[start + k] += level * pressure * (0.85 * tone + chiff * breath);
     }
     // The bellows lid lands with a soft wooden tap.

@@ -125,7 +125,7 @@ void DrawPanel(cairo_t* cr, double x0, double y0, const SheetEntry& e)
     // Spectrogram: one Hann-windowed frame per pixel column, rows on a log frequency axis.
     double sy = wy + kWaveHeight + 6;
     double nyquist = e.rate / 2.0;
-    double window = std::min(0.128, std::max(0.003, seconds / 90.0));
+    double window = std::min(0.128, std::max(0.008, seconds / 90.0));
     size_t n = 16;
     while (static_cast<double>(n) < window * e.rate)
         n <<= 1;
@@ -188,13 +188,18 @@ void DrawPanel(cairo_t* cr, double x0, double y0, const SheetEntry& e)
         Text(cr, x0 + 8, y + 4, lab, 10, 0.6, 0.6, 0.6);
     }
     Text(cr, x0 + 8, sy + h - 2, "Hz", 10, 0.6, 0.6, 0.6);
+    // Named pitches beside the spectrogram; labels too close to the previous one step right.
+    double lastY = -100.0;
+    int shift = 0;
     for (const SheetMark& m : e.marks) {
         double y = yOf(m.freq);
+        shift = (std::fabs(y - lastY) < 10.0) ? 1 - shift : 0;
+        lastY = y;
         cairo_set_source_rgb(cr, 1.0, 0.92, 0.75);
         cairo_move_to(cr, px + w + 2, y);
-        cairo_rel_line_to(cr, 8, 0);
+        cairo_rel_line_to(cr, 8 + 22 * shift, 0);
         cairo_stroke(cr);
-        Text(cr, px + w + 12, y + 4, m.label, 10, 1.0, 0.92, 0.75);
+        Text(cr, px + w + 12 + 22 * shift, y + 4, m.label, 10, 1.0, 0.92, 0.75);
     }
 
     // Time axis.

@@ -42,6 +42,10 @@ const std::vector<Mode> kWallClockModes = {
     {9900.0, 0.15, 0.0025}, {420.0, 0.22, 0.0120},  {1080.0, 0.20, 0.0080}, {1730.0, 0.12, 0.0060},
 };
 
+// The tick starts a few samples into the file: the first compressed block's header then
+// carries a step size fitted to the attack itself.
+constexpr double kWallTickStart = 0.0002;
+
 Stereo WallClockTick(double seconds, double rate, double pitchScale, double tauScale,
                      const std::vector<Impact>& impacts, uint64_t seed)
 {
@@ -49,8 +53,8 @@ Stereo WallClockTick(double seconds, double rate, double pitchScale, double tauS
     // The two channels hear the same tick from a slightly different place: other mode
     // balances and a fraction of a millisecond later.
     Rng left(seed), right(seed + 1);
-    Tick(s.left, rate, 0.004, kWallClockModes, impacts, pitchScale, tauScale, 0.9, left);
-    Tick(s.right, rate, 0.004 + 0.00018, kWallClockModes, impacts, pitchScale, tauScale, 0.8, right);
+    Tick(s.left, rate, kWallTickStart, kWallClockModes, impacts, pitchScale, tauScale, 0.9, left);
+    Tick(s.right, rate, kWallTickStart + 0.00018, kWallClockModes, impacts, pitchScale, tauScale, 0.8, right);
     FadeEnds(s.left, rate, 0.0, 0.01);
     FadeEnds(s.right, rate, 0.0, 0.01);
     return s;
@@ -59,8 +63,8 @@ Stereo WallClockTick(double seconds, double rate, double pitchScale, double tauS
 // A cheap alarm clock's pin-lever escapement: brighter, with the tinny ring of its case and bells.
 const std::vector<Mode> kAlarmClockModes = {
     {2750.0, 0.40, 0.0120}, {4450.0, 0.45, 0.0080}, {6100.0, 0.35, 0.0060}, {7900.0, 0.30, 0.0040},
-    {10300.0, 0.20, 0.0030}, {13200.0, 0.12, 0.0020}, {1870.0, 0.16, 0.0450}, {2630.0, 0.13, 0.0380},
-    {3400.0, 0.08, 0.0300},
+    {10300.0, 0.20, 0.0030}, {13200.0, 0.12, 0.0020}, {1870.0, 0.16, 0.0320}, {2630.0, 0.13, 0.0260},
+    {3400.0, 0.08, 0.0200}, {780.0, 0.12, 0.0100},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // fact chunk, and data, all little-endian.
 #include "wave_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -129,43 +130,81 @@ struct ChannelBlock {
     std::vector<int> nibbles;
 };
 
-// Encodes x (samplesPerBlock values) with a given predictor and starting delta; returns the
-// larger of the squared errors under the two decoder conventions.
+// Decodes a block's codes under one convention and returns the squared error against x.
+double BlockError(const std::vector<int>& x, const ChannelBlock& blk, bool truncate)
+{
+    AdpcmState st{blk.predictor, blk.delta, blk.sample1, blk.sample2};
+    double err = 0.0;
+    for (size_t i = 2; i < x.size(); ++i) {
+        double d = st.Decode(blk.nibbles[i - 2], truncate) - x[i];
+        err += d * d;
+    }
+    return err;
+}
+
+// Encodes x (samplesPerBlock values) with a given predictor and starting delta. A beam search
+// keeps the kBeam best code sequences so far rather than only the nearest code at each step,
+// which lets the step size grow ahead of a sharp attack. Returns the larger of the squared
+// errors under the two decoder conventions.
 double EncodeTrial(const std::vector<int>& x, int predictor, int delta0, ChannelBlock& out)
 {
+    constexpr size_t kBeam = 8;
+    struct Path {
+        AdpcmState state;
+        double err;
+        int parent;
+        int nibble;
+    };
     out.predictor = predictor;
     out.delta = delta0;
     out.sample2 = x[0];
     out.sample1 = x[1];
     out.nibbles.assign(x.size() - 2, 0);
-    AdpcmState enc{predictor, delta0, x[1], x[0]};
-    AdpcmState alt = enc;
-    double errShift = 0.0, errTrunc = 0.0;
+    std::vector<Path> beam = {{AdpcmState{predictor, delta0, x[1], x[0]}, 0.0, -1, 0}};
+    std::vector<std::vector<Path>> history;
+    history.reserve(x.size());
+    std::vector<Path> next;
     for (size_t i = 2; i < x.size(); ++i) {
-        int predicted = enc.Predict(false);
-        double q = static_cast<double>(x[i] - predicted) / enc.delta;
-        int n = static_cast<int>(std::lround(q));
-        n = std::min(7, std::max(-8, n));
-        // Prefer the neighbouring code when clamping would make the nearest one worse.
-        int best = n;
-        long bestErr = std::numeric_limits<long>::max();
-        for (int c = n - 1; c <= n + 1; ++c) {
-            if (c < -8 || c > 7)
-                continue;
-            long e = std::labs(static_cast<long>(Clamp16(predicted + c * enc.delta)) - x[i]);
-            if (e < bestErr) {
-                bestErr = e;
-                best = c;
+        next.clear();
+        for (size_t b = 0; b < beam.size(); ++b) {
+            const Path& p = beam[b];
+            int predicted = p.state.Predict(false);
+            int n = static_cast<int>(std::lround(static_cast<double>(x[i] - predicted) / p.state.delta));
+            n = std::min(7, std::max(-8, n));
+            for (int c = std::max(-8, n - 1); c <= std::min(7, n + 1); ++c) {
+                Path q{p.state, p.err, static_cast<int>(b), c & 0xF};
+                double d = q.state.Decode(q.nibble, false) - x[i];
+                q.err += d * d;
+                next.push_back(q);
             }
         }
-        int nibble = best & 0xF;
-        out.nibbles[i - 2] = nibble;
-        double d1 = enc.Decode(nibble, false) - x[i];
-        double d2 = alt.Decode(nibble, true) - x[i];
-        errShift += d1 * d1;
-        errTrunc += d2 * d2;
+        std::sort(next.begin(), next.end(), [](const Path& a, const Path& b) {
+            if (a.err != b.err)
+                return a.err < b.err;
+            if (a.parent != b.parent)
+                return a.parent < b.parent;
+            return a.nibble < b.nibble;
+        });
+        // Paths that reach the same decoder state have the same future: keep the best one.
+        beam.clear();
+        for (const Path& q : next) {
+            bool same = false;
+            for (const Path& kept : beam)
+                same = same || (kept.state.delta == q.state.delta && kept.state.sample1 == q.state.sample1 &&
+                                kept.state.sample2 == q.state.sample2);
+            if (!same)
+                beam.push_back(q);
+            if (beam.size() == kBeam)
+                break;
+        }
+        history.push_back(beam);
     }
-    return std::max(errShift, errTrunc);
+    int at = 0;
+    for (size_t i = history.size(); i-- > 0;) {
+        out.nibbles[i] = history[i][at].nibble;
+        at = history[i][at].parent;
+    }
+    return std::max(BlockError(x, out, false), BlockError(x, out, true));
 }
 
 ChannelBlock EncodeChannelBlock(const std::vector<int>& x)
