@@ -40,3 +40,8 @@ if(VANTREL_TESTS)
   include(${CMAKE_SOURCE_DIR}/tests/win/tests.cmake)
   include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
 endif()
+
+if(VANTREL_TESTS)
+  add_test(NAME scr.binaries COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-binaries.sh
+           $<TARGET_FILE:Vantrel> ${CMAKE_SOURCE_DIR}/build/windows-x86/Vantrel.scr)
+endif()

@@ -1,0 +1,77 @@
+#!/bin/sh
+# The screen-saver host, end to end: command-line forms and exit codes, the configuration
+# dialog, the full-screen window and what closes it, a second start, and the preview.
+. "$(dirname "$0")/lib/e2e.sh"
+reg_reset
+reg_sz TicTac 0
+
+# Exit codes of the forms that do not open a window. -1 arrives as 255.
+for args in "/a" "/x" "-Q" "/p 12345" "/p"; do
+  # shellcheck disable=SC2086
+  code=0; "$WINE" "$SCR" $args >/dev/null 2>&1 || code=$?
+  check "'$args' exits with -1" [ "$code" -eq 255 ]
+done
+
+# The configuration dialog, with no owner and with a handle that is not a window.
+for args in "" "/c:12345" "-C"; do
+  # shellcheck disable=SC2086
+  "$WINE" "$SCR" $args >/dev/null 2>&1 &
+  pid=$!
+  out=$("$WINE" "$PROBE" box Vantrel 15000 | tr -d '\r')
+  check "'$args' opens the configuration dialog" [ "$out" != "no box" ]
+  wait_exit $pid 10
+  check "'$args' ends when the dialog closes" [ "$EXITED" = 0 ]
+done
+
+# Full screen: a top-most pop-up over the whole virtual screen.
+xdotool mousemove 500 400
+"$WINE" "$SCR" /s >/dev/null 2>&1 &
+pid=$!
+out=$("$WINE" "$PROBE" saver 15000 | tr -d '\r')
+echo "$out"
+screen=$(echo "$out" | sed -n 's/.*screen=\([^ ]*\).*/\1/p')
+check "the saver covers the virtual screen" [ -n "$screen" ] && echo "$out" | grep -q "window=$screen "
+check "the saver is a top-most pop-up" sh -c "echo '$out' | grep -q 'topmost=1 popup=1'"
+
+# A second full-screen start only brings the running one to the front.
+code=0; timeout 20 "$WINE" "$SCR" /s >/dev/null 2>&1 || code=$?
+check "a second start ends at once with 0" [ "$code" -eq 0 ]
+out=$("$WINE" "$PROBE" saver 1000 | tr -d '\r')
+check "still one saver window" sh -c "echo '$out' | grep -q 'count=1'"
+
+# A movement within the threshold leaves it running; a larger one closes it.
+sleep 2
+xdotool mousemove_relative 2 2
+sleep 1.5
+wait_exit $pid 0
+check "a small movement does not close the saver" [ "$EXITED" = running ]
+xdotool mousemove_relative 40 0
+wait_exit $pid 10
+check "a mouse movement closes the saver" [ "$EXITED" = 0 ]
+stop $pid
+
+# A key press closes it too.
+"$WINE" "$SCR" /s >/dev/null 2>&1 &
+pid=$!
+"$WINE" "$PROBE" saver 15000 >/dev/null
+sleep 2
+xdotool key a
+wait_exit $pid 10
+check "a key press closes the saver" [ "$EXITED" = 0 ]
+stop $pid
+
+# A mouse button too.
+"$WINE" "$SCR" /s >/dev/null 2>&1 &
+pid=$!
+"$WINE" "$PROBE" saver 15000 >/dev/null
+sleep 2
+xdotool click 1
+wait_exit $pid 10
+check "a mouse button closes the saver" [ "$EXITED" = 0 ]
+stop $pid
+
+# The preview fills its parent, ignores input and ends with its parent.
+check "the preview fills its parent and ignores input" "$WINE" "$PROBE" preview "$(winepath -w "$SCR" 2>/dev/null)"
+
+reg_reset
+finish
