@@ -1,6 +1,7 @@
 // Turns decoded PNG pixels into the texels of a texture: colour conversion for the load mode,
 // row order, and nearest resampling of each side to a power of two within the size limit.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
