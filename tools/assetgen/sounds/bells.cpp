@@ -83,6 +83,9 @@ void StrikeBell(Signal& out, double rate, double t0, double freq, double level, 
 constexpr double kStrokeInterval = 0.697; // between strokes within a change
 constexpr double kChangeInterval = 2.0 * kStrokeInterval; // from a change's last stroke to the next change
 constexpr double kFirstStroke = 0.03;
+// The clock hangs in a living room.
+constexpr double kRoomT60 = 0.8;
+constexpr double kRoomLevel = 0.35;
 
 } // namespace
 
@@ -111,6 +114,7 @@ Signal WestminsterMelody(const std::vector<int>& changes, double seconds, double
             StrikeBell(out, rate, times[c * 4 + s], kQuarterBells[bell - 1], level, 1.0, rng);
         }
     }
+    AddRoom(out, rate, kRoomT60, kRoomLevel);
     FadeEnds(out, rate, 0.0, 0.30);
     return out;
 }
@@ -120,6 +124,7 @@ Signal HourStrike(double seconds, double rate)
     Signal out(Samples(seconds, rate), 0.0);
     Rng rng(0x40E3);
     StrikeBell(out, rate, kFirstStroke, kE3, 1.0, 0.85, rng);
+    AddRoom(out, rate, kRoomT60, kRoomLevel);
     FadeEnds(out, rate, 0.0, 0.30);
     return out;
 }

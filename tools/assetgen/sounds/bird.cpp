@@ -131,6 +131,9 @@ void DoorClosing(Signal& out, double rate, double t0, Rng& rng)
     WoodKnock(out, rate, t0 + 0.135, 0.22, 1250.0, rng); // and its latch drops in
 }
 
+// The clock's room, heard a little behind each sound.
+void Room(Signal& s, double rate) { AddRoom(s, rate, 0.5, 0.25); }
+
 } // namespace
 
 Signal DoorOpening(double seconds, double rate)
@@ -140,6 +143,7 @@ Signal DoorOpening(double seconds, double rate)
     WoodKnock(out, rate, 0.02, 0.40, 1180.0, rng); // the latch lifts
     Creak(out, rate, 0.05, 0.26, 85.0, 135.0, 0.10, rng);
     WoodKnock(out, rate, 0.33, 0.28, 470.0, rng); // the door meets its stop
+    Room(out, rate);
     FadeEnds(out, rate, 0.0, 0.02);
     return out;
 }
@@ -149,6 +153,7 @@ Signal CuckooCall(double seconds, double rate)
     Signal out(Samples(seconds, rate), 0.0);
     Rng rng(0xC203);
     Call(out, rate, kCall, rng);
+    Room(out, rate);
     FadeEnds(out, rate, 0.0, 0.02);
     return out;
 }
@@ -159,6 +164,7 @@ Signal LastCallAndDoorClosing(double seconds, double rate)
     Rng rng(0xC204);
     Call(out, rate, kCall, rng);
     DoorClosing(out, rate, 0.80, rng);
+    Room(out, rate);
     FadeEnds(out, rate, 0.0, 0.02);
     return out;
 }
@@ -175,6 +181,7 @@ Signal FeastDayCall(double seconds, double rate)
         {1.250, 0.13, kCuckooHigh, 0.85}, {1.420, 0.48, kCuckooLow, 0.95},
     };
     Call(out, rate, notes, rng);
+    Room(out, rate);
     FadeEnds(out, rate, 0.0, 0.02);
     return out;
 }

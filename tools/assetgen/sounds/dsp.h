@@ -135,6 +135,43 @@ inline void AddMode(Signal& out, double rate, double t0, double freq, double amp
     }
 }
 
+// A small room around the sound: four damped feedback combs in parallel, then two allpass
+// diffusers. t60 is the time for the reverberation to fall by 60 dB; wet its level.
+inline void AddRoom(Signal& s, double rate, double t60, double wet)
+{
+    const double combMs[4] = {29.7, 37.1, 41.1, 43.7};
+    const double allpassMs[2] = {5.0, 1.7};
+    Signal sum(s.size(), 0.0);
+    for (double ms : combMs) {
+        size_t d = static_cast<size_t>(ms * rate / 1000.0);
+        double g = std::pow(10.0, -3.0 * (ms / 1000.0) / t60);
+        std::vector<double> line(d, 0.0);
+        double damp = 0.0;
+        size_t at = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            double y = line[at];
+            damp = 0.65 * y + 0.35 * damp; // the walls absorb the highs first
+            line[at] = s[i] + g * damp;
+            at = (at + 1) % d;
+            sum[i] += 0.25 * y;
+        }
+    }
+    for (double ms : allpassMs) {
+        size_t d = static_cast<size_t>(ms * rate / 1000.0);
+        std::vector<double> line(d, 0.0);
+        size_t at = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            double delayed = line[at];
+            double v = sum[i] + 0.6 * delayed;
+            line[at] = v;
+            sum[i] = delayed - 0.6 * v;
+            at = (at + 1) % d;
+        }
+    }
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] += wet * sum[i];
+}
+
 // Raised-cosine fades at both ends, so that the sound starts and ends at exact silence.
 inline void FadeEnds(Signal& s, double rate, double fadeIn, double fadeOut)
 {

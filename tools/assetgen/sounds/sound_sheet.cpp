@@ -4,9 +4,12 @@
 #include "sound_sheet.h"
 
 #include <cairo.h>
+#include <libimagequant.h>
+#include <png.h>
 
 #include <complex>
 #include <cstdio>
+#include <cstring>
 
 namespace snd {
 namespace {
@@ -219,6 +222,74 @@ void DrawPanel(cairo_t* cr, double x0, double y0, const SheetEntry& e)
     Text(cr, px + w + 12, ty + 15, "s", 10, 0.6, 0.6, 0.6);
 }
 
+bool WritePngRows(FILE* f, int w, int h, const std::vector<png_color>& palette, const std::vector<unsigned char>& indices)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, &indices[static_cast<size_t>(y) * w]);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// Writes the picture as a 256-colour palette PNG, a fraction of the size of full colour.
+bool WritePalettePng(cairo_surface_t* surface, const std::string& path)
+{
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* src = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t px;
+            std::memcpy(&px, src + y * stride + x * 4, 4);
+            unsigned char* d = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            d[0] = static_cast<unsigned char>(px >> 16);
+            d[1] = static_cast<unsigned char>(px >> 8);
+            d[2] = static_cast<unsigned char>(px);
+            d[3] = 255;
+        }
+    }
+    liq_attr* attr = liq_attr_create();
+    liq_set_max_colors(attr, 256);
+    liq_image* image = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
+    liq_result* result = nullptr;
+    if (!image || liq_image_quantize(image, attr, &result) != LIQ_OK) {
+        if (image)
+            liq_image_destroy(image);
+        liq_attr_destroy(attr);
+        return false;
+    }
+    liq_set_dithering_level(result, 0.0f);
+    std::vector<unsigned char> indices(static_cast<size_t>(w) * h);
+    liq_write_remapped_image(result, image, indices.data(), indices.size());
+    const liq_palette* pal = liq_get_palette(result);
+    std::vector<png_color> palette(pal->count);
+    for (unsigned i = 0; i < pal->count; ++i)
+        palette[i] = {pal->entries[i].r, pal->entries[i].g, pal->entries[i].b};
+
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && WritePngRows(f, w, h, palette, indices);
+    if (f)
+        ok = (std::fclose(f) == 0) && ok;
+    liq_result_destroy(result);
+    liq_image_destroy(image);
+    liq_attr_destroy(attr);
+    return ok;
+}
+
 } // namespace
 
 std::vector<double> FrameSpectrum(const Signal& s, long centre, size_t n)
@@ -277,9 +348,9 @@ bool DrawSoundSheet(const std::string& path, const std::vector<SheetEntry>& entr
     Text(cr, width - 340, 52, lo, 10, 0.75, 0.75, 0.75);
     Text(cr, width - 80, 52, hi, 10, 0.75, 0.75, 0.75);
     cairo_destroy(cr);
-    cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
+    bool ok = WritePalettePng(surface, path);
     cairo_surface_destroy(surface);
-    if (st != CAIRO_STATUS_SUCCESS) {
+    if (!ok) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
