@@ -18,13 +18,14 @@ struct Impact {
 };
 
 // One tick at t0: every impact rings every mode; a short bright noise burst is the contact.
+// tilt leans the balance of the modes towards the highs (above 0) or the lows (below 0).
 void Tick(Signal& out, double rate, double t0, const std::vector<Mode>& modes, const std::vector<Impact>& impacts,
-          double pitchScale, double tauScale, double noiseLevel, Rng& rng)
+          double pitchScale, double tauScale, double noiseLevel, Rng& rng, double tilt = 0.0)
 {
     for (const Impact& im : impacts) {
         double t = t0 + im.offset;
         for (const Mode& m : modes) {
-            double amp = m.amp * im.level * (0.85 + 0.3 * rng.Uniform());
+            double amp = m.amp * im.level * (0.85 + 0.3 * rng.Uniform()) * std::pow(m.freq / 2000.0, tilt);
             AddMode(out, rate, t, m.freq * pitchScale, amp, m.tau * tauScale, 2.0 * kPi * rng.Uniform(), 0.00012);
         }
         Biquad hp = Biquad::HighPass(rate, 2500.0, 0.7);
@@ -50,11 +51,11 @@ Stereo WallClockTick(double seconds, double rate, double pitchScale, double tauS
                      const std::vector<Impact>& impacts, uint64_t seed)
 {
     Stereo s{Signal(Samples(seconds, rate), 0.0), Signal(Samples(seconds, rate), 0.0)};
-    // The two channels hear the same tick from a slightly different place: other mode
-    // balances and a fraction of a millisecond later.
-    Rng left(seed), right(seed + 1);
+    // The two channels hear the same tick from a slightly different place: a little duller
+    // and a fraction of a millisecond later on the right.
+    Rng left(seed), right(seed);
     Tick(s.left, rate, kWallTickStart, kWallClockModes, impacts, pitchScale, tauScale, 0.9, left);
-    Tick(s.right, rate, kWallTickStart + 0.00018, kWallClockModes, impacts, pitchScale, tauScale, 0.8, right);
+    Tick(s.right, rate, kWallTickStart + 0.00018, kWallClockModes, impacts, pitchScale, tauScale, 0.8, right, -0.12);
     FadeEnds(s.left, rate, 0.0, 0.01);
     FadeEnds(s.right, rate, 0.0, 0.01);
     return s;
