@@ -17,3 +17,10 @@ if(VANTREL_TESTS)
   add_test(NAME assets.deterministic
     COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-assets.sh $<TARGET_FILE:assetgen> ${CMAKE_SOURCE_DIR})
 endif()
+
+# Finds known sounds in a recording: used by the end-to-end sound tests.
+add_executable(soundscan tests/tools/soundscan.cpp)
+target_compile_options(soundscan PRIVATE -O2 -Wall -Wextra)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+target_link_libraries(soundscan PRIVATE PkgConfig::SNDFILE)

@@ -332,3 +332,103 @@ TEST_F(BirdClockTest, StoppingTheTasksEndsACallAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Puts a frame back into the back buffer, as a swap that exchanges buffers would leave it.
+void RestoreBackBuffer(const Frame& frame)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(-1.0f, -1.0f);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(frame.nWidth, frame.nHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    glPopClientAttrib();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+struct TrailCase {
+    int nWidth, nHeight;
+    bool bBufferKept;
+};
+
+class BirdClockTrailTest : public BirdClockTest, public ::testing::WithParamInterface<TrailCase> {};
+
+// Several hundred frames of the real cycle, with the hands moving, the bird going in and out
+// and the pendulum swinging, must show the same picture as a fresh full redraw.
+TEST_P(BirdClockTrailTest, PartialRedrawsLeaveNoTrails)
+{
+    const TrailCase c = GetParam();
+    Start(c.nWidth, c.nHeight, c.bBufferKept);
+    s_now = {11, 58, 0, 3, 4, 2026};
+    m_pClock->m_bBellHours = false; // the test moves the bird itself
+    Frame black = ReadFrame(c.nWidth, c.nHeight);
+    std::fill(black.rgb.begin(), black.rgb.end(), 0);
+    Frame front = black, back = black, shown;
+    float fSeconds = 0.0f;
+    for (int nFrame = 1; nFrame <= 600; ++nFrame) {
+        fSeconds = nFrame * 0.0173f;
+        if (nFrame % 5 == 0) {
+            s_now.nSecond += 7;
+            if (s_now.nSecond >= 60) {
+                s_now.nSecond -= 60;
+                s_now.nMinute = (s_now.nMinute + 1) % 60;
+                s_now.nHour += s_now.nMinute == 0;
+            }
+            m_pClock->Update();
+        }
+        m_pClock->m_bBirdOut = nFrame > 150 && nFrame < 330;
+        if (!c.bBufferKept)
+            RestoreBackBuffer(back);
+        glLoadIdentity();
+        m_pClock->Draw(fSeconds);
+        shown = ReadFrame(c.nWidth, c.nHeight);
+        if (!c.bBufferKept) {
+            back = front;
+            front = shown;
+        }
+    }
+    const Frame fresh = DrawFull(fSeconds);
+    int nDiffering = 0, nWorst = 0, nWorstX = 0, nWorstY = 0;
+    for (int y = 0; y < c.nHeight; ++y) {
+        for (int x = 0; x < c.nWidth; ++x) {
+            const size_t i = (static_cast<size_t>(y) * c.nWidth + x) * 3;
+            int nDiff = 0;
+            for (int k = 0; k < 3; ++k)
+                nDiff = std::max(nDiff, std::abs(shown.rgb[i + k] - fresh.rgb[i + k]));
+            if (nDiff > 8)
+                ++nDiffering;
+            if (nDiff > nWorst) {
+                nWorst = nDiff;
+                nWorstX = x;
+                nWorstY = c.nHeight - 1 - y;
+            }
+        }
+    }
+    // Tolerance: a few pixels where the scissor box's integer edge cuts an anti-aliased edge.
+    EXPECT_LE(nDiffering, c.nWidth * c.nHeight / 2000)
+        << "worst difference " << nWorst << " at pixel (" << nWorstX << ", " << nWorstY << ") from the top left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BirdClockTrailTest,
+                         ::testing::Values(TrailCase{1024, 768, true}, TrailCase{1024, 768, false},
+                                           TrailCase{152, 112, true}, TrailCase{152, 112, false}),
+                         [](const ::testing::TestParamInfo<TrailCase>& info) {
+                             return std::to_string(info.param.nWidth) + "x" + std::to_string(info.param.nHeight) +
+                                    (info.param.bBufferKept ? "_kept" : "_exchanged");
+                         });
+
+} // namespace

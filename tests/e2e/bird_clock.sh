@@ -1,0 +1,101 @@
+#!/bin/sh
+# The bird clock, end to end with the real Vantrel.scr: its picture, its ticks twice a second
+# in the recorded sound, the bird's call at the full hour (the time faked just before it), and
+# closing the saver in the middle of a call, many times over.
+. "$(dirname "$0")/lib/e2e.sh"
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+SCAN="$ROOT/build/native/soundscan"
+SOUNDS="$ROOT/assets/sounds"
+FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+OUT="$BUILD/e2e-bird-clock"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+[ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
+
+record_start() { # <file>
+  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
+  REC=$!
+  sleep 0.3
+}
+record_stop() {
+  sleep 0.5
+  kill -INT "$REC" 2>/dev/null || true
+  wait "$REC" 2>/dev/null || true
+}
+# Starts the saver, with a faked local time when given ("YYYY-mm-dd HH:MM:SS").
+saver_start() {
+  if [ -n "${1:-}" ]; then
+    LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  else
+    "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  fi
+  SAVER=$!
+  "$WINE" "$PROBE" saver 15000 >/dev/null
+}
+saver_close() {
+  xdotool key a
+  wait_exit "$SAVER" 10
+  stop "$SAVER"
+}
+scan() { # <recording>: known sounds found in it
+  "$SCAN" "$1" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" door="$SOUNDS/202.wav" call="$SOUNDS/203.wav" \
+    last="$SOUNDS/204.wav"
+}
+
+reg_reset
+xdotool mousemove 500 400
+
+# Ticks twice a second, alternating, and a screenshot of the running clock.
+record_start "$OUT/ticks.wav"
+saver_start
+sleep 5
+import -window root "$OUT/bird-clock.png"
+saver_close
+record_stop
+scan "$OUT/ticks.wav" >"$OUT/ticks.txt"
+cat "$OUT/ticks.txt"
+ntic=$(grep -c ' tic ' "$OUT/ticks.txt" || true)
+ntac=$(grep -c ' tac ' "$OUT/ticks.txt" || true)
+check "tics and tacs are heard ($ntic tics, $ntac tacs)" [ "$ntic" -ge 6 -a "$ntac" -ge 6 ]
+# Alternating, half a second apart (onsets within 0.12 s of that).
+check "the ticks alternate half a second apart" awk '
+  $2 == "tic" || $2 == "tac" {
+    if (n++ && (($2 == prev) || ($1 - t < 0.38) || ($1 - t > 0.62))) bad++
+    prev = $2; t = $1
+  }
+  END { exit bad > 1 }' "$OUT/ticks.txt"
+check "the screenshot shows a picture" [ "$(convert "$OUT/bird-clock.png" -format '%[fx:mean>0.02]' info:)" = 1 ]
+
+# At 14:00 the bird comes out: the door, one call, the last call and the door, and no tick
+# in between.
+record_start "$OUT/call.wav"
+saver_start "2026-03-03 13:59:57"
+sleep 9
+saver_close
+record_stop
+scan "$OUT/call.wav" >"$OUT/call.txt"
+cat "$OUT/call.txt"
+check "the call is door, call, last call, in order, with no tick during it" awk '
+  $2 == "door" { door = $1; order = order "d" }
+  $2 == "call" && (!last || $1 < last) { order = order "c" }
+  $2 == "last" { last = $1; order = order "l" }
+  ($2 == "tic" || $2 == "tac") { ticks[++n] = $1 }
+  END {
+    if (order != "dcl") { print "order " order; exit 1 }
+    for (i = 1; i <= n; i++) if (ticks[i] > door && ticks[i] < last + 1.0) { print "tick at " ticks[i]; exit 1 }
+    ok = 0; for (i = 1; i <= n; i++) if (ticks[i] > last + 1.0) ok = 1
+    if (!ok) { print "no tick after the call"; exit 1 }
+  }' "$OUT/call.txt"
+
+# Closing in the middle of a call ends the saver at once and cleanly, every time.
+for i in 1 2 3 4 5; do
+  saver_start "2026-03-03 12:59:58"
+  sleep 3.5 # the bird is calling twelve o'clock
+  start=$(date +%s%N)
+  saver_close
+  ms=$((($(date +%s%N) - start) / 1000000))
+  check "closing during a call ($i): exit $EXITED after $ms ms" [ "$EXITED" = 0 -a "$ms" -lt 3000 ]
+done
+
+reg_reset
+finish

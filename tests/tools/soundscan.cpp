@@ -1,0 +1,117 @@
+// soundscan <recording.wav> <label>=<sound.wav> ...
+// Finds where each known sound occurs in a recording, by normalised cross-correlation of both
+// at 11025 Hz mono. Prints one line per occurrence, in time order: "<seconds> <label> <score>".
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 11025.0;
+constexpr double kThreshold = 0.55;
+
+// Reads any file libsndfile can read, mixed to mono and resampled linearly to kRate.
+bool ReadMono(const char* pszPath, std::vector<float>& samples)
+{
+    SF_INFO info = {};
+    SNDFILE* pFile = sf_open(pszPath, SFM_READ, &info);
+    if (!pFile) {
+        std::fprintf(stderr, "soundscan: cannot read %s\n", pszPath);
+        return false;
+    }
+    std::vector<float> interleaved(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_float(pFile, interleaved.data(), info.frames);
+    sf_close(pFile);
+    std::vector<float> mono(static_cast<size_t>(info.frames));
+    for (sf_count_t i = 0; i < info.frames; ++i) {
+        float f = 0;
+        for (int c = 0; c < info.channels; ++c)
+            f += interleaved[static_cast<size_t>(i) * info.channels + c];
+        mono[static_cast<size_t>(i)] = f / info.channels;
+    }
+    const double dStep = info.samplerate / kRate;
+    samples.clear();
+    for (double t = 0; t + 1 < mono.size(); t += dStep) {
+        const size_t i = static_cast<size_t>(t);
+        const double f = t - i;
+        samples.push_back(static_cast<float>(mono[i] * (1 - f) + mono[i + 1] * f));
+    }
+    return true;
+}
+
+struct Hit {
+    double dSeconds;
+    std::string label;
+    double dScore;
+};
+
+void Scan(const std::vector<float>& recording, const std::vector<float>& sound, const std::string& label,
+          std::vector<Hit>& hits)
+{
+    const size_t n = sound.size();
+    if (n == 0 || recording.size() < n)
+        return;
+    double dSoundEnergy = 0;
+    for (float f : sound)
+        dSoundEnergy += static_cast<double>(f) * f;
+    if (dSoundEnergy <= 0)
+        return;
+    std::vector<double> prefix(recording.size() + 1, 0.0);
+    for (size_t i = 0; i < recording.size(); ++i)
+        prefix[i + 1] = prefix[i] + static_cast<double>(recording[i]) * recording[i];
+    std::vector<double> scores(recording.size() - n + 1, 0.0);
+    for (size_t lag = 0; lag < scores.size(); ++lag) {
+        const double dWindow = prefix[lag + n] - prefix[lag];
+        if (dWindow < dSoundEnergy * 1e-4)
+            continue;
+        double dDot = 0;
+        const float* pRecording = &recording[lag];
+        for (size_t i = 0; i < n; ++i)
+            dDot += static_cast<double>(pRecording[i]) * sound[i];
+        scores[lag] = dDot / std::sqrt(dWindow * dSoundEnergy);
+    }
+    // Peaks above the threshold, at least the sound's length apart.
+    for (size_t lag = 0; lag < scores.size(); ++lag) {
+        if (scores[lag] < kThreshold)
+            continue;
+        const size_t nEnd = std::min(scores.size(), lag + n);
+        size_t best = lag;
+        for (size_t j = lag; j < nEnd; ++j)
+            if (scores[j] > scores[best])
+                best = j;
+        hits.push_back({best / kRate, label, scores[best]});
+        lag = best + n / 2;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: soundscan <recording.wav> <label>=<sound.wav> ...\n");
+        return 2;
+    }
+    std::vector<float> recording;
+    if (!ReadMono(argv[1], recording))
+        return 1;
+    std::vector<Hit> hits;
+    for (int i = 2; i < argc; ++i) {
+        const char* pszEquals = std::strchr(argv[i], '=');
+        if (!pszEquals)
+            return 2;
+        std::vector<float> sound;
+        if (!ReadMono(pszEquals + 1, sound))
+            return 1;
+        Scan(recording, sound, std::string(argv[i], static_cast<size_t>(pszEquals - argv[i])), hits);
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.dSeconds < b.dSeconds; });
+    for (const Hit& hit : hits)
+        std::printf("%.3f %s %.2f\n", hit.dSeconds, hit.label.c_str(), hit.dScore);
+    return 0;
+}
