@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ const SoundCase kSounds[] = {
     {142, kPcm, 44100, 16, 1, 2, 0.50},    {202, kPcm, 8012, 16, 1, 2, 0.56},
     {203, kPcm, 8012, 16, 1, 2, 0.84},     {204, kPcm, 8012, 16, 1, 2, 1.11},
 };
+
+void PrintTo(const SoundCase& c, std::ostream* os)
+{
+    *os << c.id << ".wav (format " << c.formatTag << ", " << c.rate << " Hz, " << c.bits << " bits, " << c.channels
+        << " channels, " << c.seconds << " s)";
+}
 
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b.at(at) | (b.at(at + 1) << 8)); }
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return U16(b, at) | (static_cast<uint32_t>(U16(b, at + 2)) << 16); }
