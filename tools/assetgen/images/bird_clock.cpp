@@ -1,0 +1,1039 @@
+// The bird clock: the carved case (100) and its mask (107), the bird at its open door (101),
+// the leaf pendulum (102), the ivory hands (103, 104) and the golden cap (105).
+#include "images/pictures.h"
+#include "images/relief.h"
+
+#include <algorithm>
+
+namespace art {
+
+namespace {
+
+constexpr int kS = 2;  // supersampling of the case
+constexpr int kW = 512;
+constexpr double kCx = 259;  // the case's axis
+
+const WoodStyle kCarving{hex(0x2a160a), hex(0x7a4a24), 90, 7, 1.4f, 0.45f, 0.2f, 101};
+const WoodStyle kBoard{hex(0x26130a), hex(0x6a3c1c), 90, 11, 1.0f, 0.4f, 0.25f, 202};
+const WoodStyle kRoof{hex(0x22110a), hex(0x603517), 0, 8, 1.0f, 0.4f, 0.2f, 303};
+
+Field mask(const std::function<void(cairo_t*)>& draw) { return shapeMask(kW, kW, kS, draw); }
+
+struct Scene {
+    Relief r{kW, kW, kS};
+    Material wood{0.32f, 22, 0};
+    Material metal{0.9f, 30, 1};
+
+    void layer(const Field& m, float base, const Field* dome, float amp, const WoodStyle& ws, float shade = 1)
+    {
+        r.paint(
+            m, [&](int x, int y) { return base + (dome ? dome->at(x, y) * amp : 0.f); },
+            [&](int x, int y) { return woodAt(float(x) / kS, float(y) / kS, ws) * shade; }, wood);
+    }
+
+    void leaf(const LeafSpec& l, float base, float amp, float shade = 1)
+    {
+        Field m = mask([&](cairo_t* cr) {
+            leafPath(cr, l);
+            cairo_fill(cr);
+        });
+        Field dome = pillow(m, float(l.width) * 0.55f * kS);
+        Field veins = blur(mask([&](cairo_t* cr) { leafVeins(cr, l, std::max(1.0, l.width * 0.09)); }), 0.6f * kS);
+        // one half of the leaf turns up a little more than the other: carved leaves look alive
+        double a = l.angle * M_PI / 180;
+        double nx = -std::sin(a), ny = std::cos(a);
+        float turn = (hashf(int(l.x), int(l.y), l.seed) > 0.5f ? 1.f : -1.f) * amp * 0.35f;
+        r.paint(
+            m,
+            [&](int x, int y) {
+                double px = double(x) / kS - l.x, py = double(y) / kS - l.y;
+                float side = float((px * nx + py * ny) / (l.width * 0.5));
+                float tipLift = float(std::max(0.0, (px * std::cos(a) + py * std::sin(a)) / l.length - 0.6)) * amp * 0.8f;
+                return base + dome.at(x, y) * amp + turn * std::clamp(side, -1.f, 1.f) * dome.at(x, y) + tipLift -
+                       veins.at(x, y) * amp * 0.45f;
+            },
+            [&](int x, int y) {
+                return woodAt(float(x) / kS, float(y) / kS, kCarving) * (shade * (1 - 0.25f * veins.at(x, y)));
+            },
+            wood);
+    }
+};
+
+// Leaves radiating from an anchor, seeded.
+void leafFan(std::vector<LeafSpec>& out, double x, double y, double a0, double a1, int n, double len, double wid,
+             uint32_t seed)
+{
+    for (int i = 0; i < n; ++i) {
+        double t = n == 1 ? 0.5 : double(i) / (n - 1);
+        LeafSpec l;
+        l.seed = seed + uint32_t(i) * 7;
+        l.x = x + 3 * noise2(float(i), 1.5f, seed);
+        l.y = y + 3 * noise2(float(i), 7.5f, seed);
+        l.angle = a0 + (a1 - a0) * t + 6 * noise2(float(i) * 1.3f, 2.5f, seed);
+        l.length = len * (0.85 + 0.3 * hashf(i, 1, seed));
+        l.width = wid * (0.85 + 0.3 * hashf(i, 2, seed));
+        l.lobes = 2 + int(hashf(i, 3, seed) * 2.5);
+        l.lobeDepth = 0.22 + 0.12 * hashf(i, 4, seed);
+        l.bend = 0.12 * (hashf(i, 5, seed) - 0.5) * 2;
+        out.push_back(l);
+    }
+}
+
+LeafSpec mirrorLeaf(LeafSpec l, uint32_t seed)
+{
+    l.x = 2 * kCx - l.x;
+    l.angle = 180 - l.angle;
+    l.bend = -l.bend;
+    l.seed = l.seed * 31 + seed;
+    return l;
+}
+
+void bodyPath(cairo_t* cr)
+{
+    cairo_move_to(cr, 186, 404);
+    cairo_line_to(cr, 186, 178);
+    cairo_line_to(cr, kCx, 122);
+    cairo_line_to(cr, 2 * kCx - 186, 178);
+    cairo_line_to(cr, 2 * kCx - 186, 404);
+    cairo_close_path(cr);
+}
+
+// One roof board along a slope, as a polygon (outer edge to the eaves).
+void roofPath(cairo_t* cr, int side)
+{
+    double s = side == 0 ? -1 : 1;
+    cairo_move_to(cr, kCx, 100);
+    cairo_line_to(cr, kCx + s * 126, 196);
+    cairo_line_to(cr, kCx + s * 121, 208);
+    cairo_line_to(cr, kCx, 118);
+    cairo_close_path(cr);
+}
+
+void doorArch(cairo_t* cr, double x0, double y0, double x1, double y1)
+{
+    double r = (x1 - x0) / 2;
+    cairo_move_to(cr, x0, y1);
+    cairo_line_to(cr, x0, y0 + r);
+    cairo_arc(cr, (x0 + x1) / 2, y0 + r, r, M_PI, 2 * M_PI);
+    cairo_line_to(cr, x1, y1);
+    cairo_close_path(cr);
+}
+
+// The door opening and frame, in case pixels.
+constexpr double kDoorX0 = 246, kDoorX1 = 272, kDoorY0 = 189, kDoorY1 = 231;
+
+// The bird that sits on the roof, facing left.
+void roofBirdBody(cairo_t* cr)
+{
+    // tail
+    cairo_move_to(cr, 272, 92);
+    cairo_curve_to(cr, 286, 84, 300, 72, 312, 62);
+    cairo_line_to(cr, 316, 70);
+    cairo_curve_to(cr, 306, 82, 292, 96, 276, 104);
+    cairo_close_path(cr);
+    // body
+    cairo_save(cr);
+    cairo_translate(cr, 256, 94);
+    cairo_rotate(cr, -0.18);
+    cairo_scale(cr, 27, 16);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    // neck and head
+    cairo_arc(cr, 233, 77, 11.5, 0, 2 * M_PI);
+    cairo_move_to(cr, 226, 84);
+    cairo_curve_to(cr, 230, 96, 240, 100, 248, 100);
+    cairo_line_to(cr, 246, 80);
+    cairo_close_path(cr);
+}
+
+void roofBirdBeak(cairo_t* cr)
+{
+    cairo_move_to(cr, 224, 73);
+    cairo_curve_to(cr, 218, 74, 213, 76, 209, 79);
+    cairo_curve_to(cr, 214, 80, 219, 81, 225, 81);
+    cairo_close_path(cr);
+}
+
+void roofBirdWing(cairo_t* cr)
+{
+    cairo_move_to(cr, 244, 86);
+    cairo_curve_to(cr, 256, 70, 278, 62, 300, 60);
+    cairo_curve_to(cr, 292, 72, 284, 88, 268, 100);
+    cairo_curve_to(cr, 258, 104, 248, 100, 244, 86);
+    cairo_close_path(cr);
+}
+
+// Morphological closing: fills slits and seams narrower than about 2r, keeps outer edges.
+Field closeGaps(const Field& f, int r)
+{
+    auto pass = [&](const Field& in, bool grow) {
+        Field tmp = in, out = in;
+        for (int y = 0; y < in.h; ++y)
+            for (int x = 0; x < in.w; ++x) {
+                float v = in.at(x, y);
+                for (int k = -r; k <= r; ++k) {
+                    float q = in.clampAt(x + k, y);
+                    v = grow ? std::max(v, q) : std::min(v, q);
+                }
+                tmp.at(x, y) = v;
+            }
+        for (int y = 0; y < in.h; ++y)
+            for (int x = 0; x < in.w; ++x) {
+                float v = tmp.at(x, y);
+                for (int k = -r; k <= r; ++k) {
+                    float q = tmp.clampAt(x, y + k);
+                    v = grow ? std::max(v, q) : std::min(v, q);
+                }
+                out.at(x, y) = v;
+            }
+        return out;
+    };
+    Field closed = pass(pass(f, true), false);
+    for (size_t i = 0; i < closed.v.size(); ++i)
+        closed.v[i] = std::max(closed.v[i], f.v[i]);
+    return closed;
+}
+
+struct CaseRender {
+    Image image;  // at 1x, premultiplied
+    Field cover;  // at 1x
+};
+
+enum class Door { kClosed, kOpen };
+
+CaseRender renderCase(Door door)
+{
+    Scene sc;
+    std::vector<LeafSpec> back, roofLeaves, front, bottom;
+
+    // Large leaves behind the body, left side, mirrored on the right with other seeds.
+    std::vector<LeafSpec> left;
+    leafFan(left, 192, 214, 200, 160, 3, 70, 34, 11);
+    leafFan(left, 190, 286, 196, 150, 3, 76, 38, 23);
+    leafFan(left, 192, 360, 190, 128, 3, 70, 36, 37);
+    leafFan(left, 200, 404, 150, 108, 2, 52, 30, 41);
+    for (const LeafSpec& l : left) {
+        back.push_back(l);
+        back.push_back(mirrorLeaf(l, 5));
+    }
+    // Leaves along the roof, overlapping like shingles, pointing down the slope.
+    for (int side = 0; side < 2; ++side) {
+        double s = side == 0 ? -1 : 1;
+        for (int i = 0; i < 6; ++i) {
+            double t = (i + 0.35) / 6.0;
+            LeafSpec l;
+            l.x = kCx + s * (10 + 112 * t);
+            l.y = 100 + 96 * t * 0.98 - 10;
+            l.angle = side == 0 ? 180 + 28 - 14 * t : -28 + 14 * t;
+            l.angle += 8 * noise2(float(i), float(side), 77);
+            l.length = 40 + 6 * hashf(i, side, 5);
+            l.width = 24;
+            l.lobes = 3;
+            l.lobeDepth = 0.25;
+            l.bend = s * 0.1;
+            l.seed = 500 + uint32_t(i) * 13 + uint32_t(side) * 101;
+            roofLeaves.push_back(l);
+        }
+    }
+    // A wreath around the dial, open at the top where the door is.
+    for (int side = 0; side < 2; ++side) {
+        double s = side == 0 ? -1 : 1;
+        for (int i = 0; i < 5; ++i) {
+            double ang = (50 + i * 28) * M_PI / 180;  // from the top, clockwise on the right side
+            double r = 54;
+            LeafSpec l;
+            l.x = geo::kBirdDialX + s * r * std::sin(ang);
+            l.y = geo::kBirdDialY - r * std::cos(ang);
+            // leaves climb along the ring from the bottom towards the top
+            l.angle = std::atan2(-std::sin(ang), -s * std::cos(ang)) * 180 / M_PI;
+            l.length = 30;
+            l.width = 17;
+            l.lobes = 3;
+            l.lobeDepth = 0.2;
+            l.bend = 0.1 * s;
+            l.seed = 900 + uint32_t(i) * 17 + uint32_t(side) * 3;
+            front.push_back(l);
+        }
+    }
+    // Leaves hanging under the body: short over the pendulum, longer at the sides.
+    {
+        LeafSpec l;
+        l.x = kCx - 1;
+        l.y = 400;
+        l.angle = 90;
+        l.length = 24;
+        l.width = 26;
+        l.lobes = 2;
+        l.lobeDepth = 0.2;
+        l.bend = 0.04;
+        l.seed = 1200;
+        bottom.push_back(l);
+        std::vector<LeafSpec> bl;
+        leafFan(bl, 226, 402, 115, 140, 2, 30, 22, 1300);
+        for (const LeafSpec& x : bl) {
+            bottom.push_back(x);
+            bottom.push_back(mirrorLeaf(x, 9));
+        }
+    }
+
+    // Back leaves
+    for (const LeafSpec& l : back)
+        sc.leaf(l, 2, 6, 0.92f);
+
+    // The body board
+    Field body = mask([](cairo_t* cr) {
+        bodyPath(cr);
+        cairo_fill(cr);
+    });
+    Field bodyDome = pillow(body, 3 * kS);
+    sc.layer(body, 5, &bodyDome, 3, kBoard);
+    // frame moulding along the body's edges
+    Field frame = mask([](cairo_t* cr) {
+        bodyPath(cr);
+        cairo_set_line_width(cr, 7);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    });
+    for (size_t i = 0; i < frame.v.size(); ++i)
+        frame.v[i] *= body.v[i];
+    Field frameDome = pillow(frame, 3 * kS);
+    sc.layer(frame, 8, &frameDome, 3, kCarving);
+    // Plinth under the body
+    Field plinth = mask([](cairo_t* cr) {
+        cairo_rectangle(cr, 178, 396, 2 * (kCx - 178), 13);
+        cairo_fill(cr);
+        cairo_arc(cr, 180, 402, 6.5, 0, 2 * M_PI);
+        cairo_arc(cr, 2 * kCx - 180, 402, 6.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
+    Field plinthDome = pillow(plinth, 5 * kS);
+    sc.layer(plinth, 9, &plinthDome, 4, kRoof);
+    // Beads along the plinth
+    Field beads = mask([](cairo_t* cr) {
+        for (double x = 186; x <= 2 * kCx - 186; x += 8.7) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, 402.5, 2.6, 0, 2 * M_PI);
+        }
+        cairo_fill(cr);
+    });
+    Field beadDome = pillow(beads, 2.4f * kS);
+    sc.layer(beads, 13, &beadDome, 2.5f, kCarving, 1.1f);
+
+    // A carved apron under the plinth, in front of the pendulum's upper rod
+    Field apron = mask([](cairo_t* cr) {
+        cairo_move_to(cr, 222, 405);
+        cairo_line_to(cr, 296, 405);
+        cairo_curve_to(cr, 296, 414, 288, 420, 278, 421);
+        cairo_curve_to(cr, 270, 422, 264, 424, kCx, 428);
+        cairo_curve_to(cr, 254, 424, 248, 422, 240, 421);
+        cairo_curve_to(cr, 230, 420, 222, 414, 222, 405);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+    Field apronDome = pillow(apron, 5 * kS);
+    sc.layer(apron, 8, &apronDome, 4, kCarving);
+    Field apronScroll = mask([](cairo_t* cr) {
+        for (int s = -1; s <= 1; s += 2) {
+            cairo_move_to(cr, kCx + s * 4, 418);
+            cairo_curve_to(cr, kCx + s * 14, 410, kCx + s * 26, 410, kCx + s * 30, 414);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, kCx + s * 30, 411.5, 2.5, 0, 2 * M_PI);
+        }
+        cairo_set_line_width(cr, 1.1);
+        cairo_stroke(cr);
+    });
+    sc.r.engrave(apronScroll, 1.4f, 0.3f);
+
+    // Hanging leaves
+    for (const LeafSpec& l : bottom)
+        sc.leaf(l, 8, 6);
+
+    // Roof boards with a carved scallop edge
+    for (int side = 0; side < 2; ++side) {
+        Field roof = mask([side](cairo_t* cr) {
+            roofPath(cr, side);
+            cairo_fill(cr);
+        });
+        Field dome = pillow(roof, 5 * kS);
+        sc.layer(roof, 10, &dome, 4, kRoof);
+    }
+    Field scallop = mask([](cairo_t* cr) {
+        for (int side = 0; side < 2; ++side) {
+            double s = side == 0 ? -1 : 1;
+            for (int i = 0; i < 14; ++i) {
+                double t = (i + 0.5) / 14;
+                double x = kCx + s * 123 * t, y = 113 + 92 * t;
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
+            }
+        }
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    });
+    sc.r.engrave(scallop, 1.5f, 0.25f);
+
+    // Roof leaves, from the eaves up so that upper ones overlap lower ones
+    for (int i = 5; i >= 0; --i) {
+        sc.leaf(roofLeaves[size_t(i)], 13, 6);
+        sc.leaf(roofLeaves[size_t(i) + 6], 13, 6);
+    }
+
+    // Crest between the roof and the door: a spray of three small leaves
+    {
+        LeafSpec l;
+        l.x = kCx;
+        l.y = 178;
+        l.angle = -90;
+        l.length = 30;
+        l.width = 20;
+        l.lobes = 3;
+        l.lobeDepth = 0.25;
+        l.bend = 0.05;
+        l.seed = 1500;
+        LeafSpec a = l, b = l;
+        a.angle = -140;
+        a.length = 26;
+        a.width = 15;
+        a.seed = 1501;
+        b = mirrorLeaf(a, 3);
+        sc.leaf(a, 9, 5);
+        sc.leaf(b, 9, 5);
+        sc.leaf(l, 10, 6);
+    }
+
+    // Door frame (raised arch) and the door
+    Field doorFrame = mask([](cairo_t* cr) {
+        doorArch(cr, kDoorX0 - 4, kDoorY0 - 4, kDoorX1 + 4, kDoorY1 + 3);
+        cairo_fill(cr);
+    });
+    Field dfDome = pillow(doorFrame, 3 * kS);
+    sc.layer(doorFrame, 10, &dfDome, 3, kCarving);
+    Field opening = mask([](cairo_t* cr) {
+        doorArch(cr, kDoorX0, kDoorY0, kDoorX1, kDoorY1);
+        cairo_fill(cr);
+    });
+    if (door == Door::kClosed) {
+        sc.layer(opening, 9.5f, nullptr, 0, kBoard, 1.05f);
+        Field planks = mask([](cairo_t* cr) {
+            for (double x = kDoorX0 + 6.5; x < kDoorX1 - 3; x += 6.5) {
+                cairo_move_to(cr, x, kDoorY0 + 2);
+                cairo_line_to(cr, x, kDoorY1);
+            }
+            cairo_set_line_width(cr, 0.8);
+            cairo_stroke(cr);
+        });
+        sc.r.engrave(planks, 0.8f, 0.35f);
+        Field knob = mask([](cairo_t* cr) {
+            cairo_arc(cr, kDoorX0 + 5, (kDoorY0 + kDoorY1) / 2 + 4, 1.8, 0, 2 * M_PI);
+            cairo_fill(cr);
+        });
+        Field knobDome = pillow(knob, 1.6f * kS);
+        sc.r.paint(
+            knob, [&](int x, int y) { return 10.5f + 2 * knobDome.at(x, y); }, [](int, int) { return hex(0xb08a3a); },
+            sc.metal);
+    } else {
+        // The dark inside of the house
+        sc.r.paint(
+            opening, [](int, int) { return 2.0f; },
+            [](int x, int y) {
+                float d = float(y) / kS - float(kDoorY0);
+                return mix(hex(0x0c0604), hex(0x1e0f07), clamp01(d / 40)) * (0.9f + 0.1f * noise2(x * 0.3f, y * 0.3f, 5));
+            },
+            Material{0.05f, 8, 0});
+        // The door swung open to the right, showing its inner face in perspective
+        Field leafDoor = mask([](cairo_t* cr) {
+            double r = (kDoorX1 - kDoorX0) / 2;
+            cairo_move_to(cr, kDoorX1 + 1, kDoorY1 + 1);
+            cairo_line_to(cr, kDoorX1 + 1, kDoorY0 + r - 1);
+            cairo_curve_to(cr, kDoorX1 + 4, kDoorY0 - 3, kDoorX1 + 13, kDoorY0 - 1, kDoorX1 + 17, kDoorY0 + r);
+            cairo_line_to(cr, kDoorX1 + 17, kDoorY1 + 5);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        });
+        Field ldDome = pillow(leafDoor, 2 * kS);
+        sc.r.paint(
+            leafDoor,
+            [&](int x, int) { return 12.0f + float(x / kS - kDoorX1) * 0.35f + ldDome.at(x, 0 + 0) * 0; },
+            [](int x, int y) { return woodAt(float(y) / kS, float(x) / kS * 3, kBoard) * 1.15f; }, sc.wood);
+        (void)ldDome;
+        Field ldPlank = mask([](cairo_t* cr) {
+            for (double k = 1; k < 3; ++k) {
+                double x = kDoorX1 + 1 + k * 16.0 / 3;
+                cairo_move_to(cr, x, kDoorY0 + 8 - k);
+                cairo_line_to(cr, x, kDoorY1 + 1 + k * 1.3);
+            }
+            cairo_set_line_width(cr, 0.7);
+            cairo_stroke(cr);
+        });
+        sc.r.engrave(ldPlank, 0.6f, 0.3f);
+        // The bird looking out: painted wood
+        Material paint{0.4f, 26, 0};
+        Field bBody = mask([](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_translate(cr, 260, 222);
+            cairo_scale(cr, 11, 13);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_fill(cr);
+        });
+        Field bbDome = pillow(bBody, 7 * kS);
+        sc.r.paint(
+            bBody, [&](int x, int y) { return 6 + 6 * bbDome.at(x, y); },
+            [](int x, int y) {
+                float fx = float(x) / kS, fy = float(y) / kS;
+                // cream breast, brown back with feather speckle
+                float breast = smoothstep(4, -3, std::hypot(fx - 257.f, fy - 226.f) - 7);
+                Rgb back = mix(hex(0x5a3a22), hex(0x7a5232), 0.5f + 0.5f * noise2(fx * 0.8f, fy * 0.8f, 9));
+                return mix(back, hex(0xe8d8b8), breast);
+            },
+            paint);
+        Field bHead = mask([](cairo_t* cr) {
+            cairo_arc(cr, 258, 205, 8.5, 0, 2 * M_PI);
+            cairo_fill(cr);
+        });
+        Field bhDome = pillow(bHead, 6 * kS);
+        sc.r.paint(
+            bHead, [&](int x, int y) { return 11 + 5 * bhDome.at(x, y); },
+            [](int x, int y) {
+                float fx = float(x) / kS, fy = float(y) / kS;
+                Rgb c = mix(hex(0x6a4428), hex(0x8a6040), clamp01((fy - 197) / 14));
+                float cheek = smoothstep(3.5f, 0, std::hypot(fx - 253.f, fy - 208.f) - 1);
+                return mix(c, hex(0xd8c4a0), cheek * 0.8f);
+            },
+            paint);
+        Field beak = mask([](cairo_t* cr) {
+            // open beak, calling, pointing left
+            cairo_move_to(cr, 251, 203);
+            cairo_line_to(cr, 239, 200.5);
+            cairo_line_to(cr, 250, 206);
+            cairo_close_path(cr);
+            cairo_move_to(cr, 251, 207);
+            cairo_line_to(cr, 241, 209.5);
+            cairo_line_to(cr, 251.5, 209.5);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        });
+        sc.r.paint(
+            beak, [](int, int) { return 15.0f; }, [](int, int) { return hex(0xe8a020); }, paint);
+        Field eye = mask([](cairo_t* cr) {
+            cairo_arc(cr, 256.5, 202.5, 1.7, 0, 2 * M_PI);
+            cairo_fill(cr);
+        });
+        sc.r.paint(
+            eye, [](int, int) { return 16.2f; }, [](int, int) { return hex(0x080404); }, Material{0.9f, 60, 0});
+    }
+
+    // Dial bezel: a carved ring with a bead
+    Field bezel = mask([](cairo_t* cr) {
+        cairo_arc(cr, geo::kBirdDialX, geo::kBirdDialY, 52, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
+    Field bezelDome = pillow(bezel, 5 * kS);
+    sc.layer(bezel, 9, &bezelDome, 4, kCarving, 1.05f);
+    Field twist = mask([](cairo_t* cr) {
+        for (int i = 0; i < 48; ++i) {
+            double a = i * 2 * M_PI / 48;
+            double x0 = geo::kBirdDialX + 49.5 * std::sin(a), y0 = geo::kBirdDialY - 49.5 * std::cos(a);
+            double x1 = geo::kBirdDialX + 47 * std::sin(a + 0.07), y1 = geo::kBirdDialY - 47 * std::cos(a + 0.07);
+            cairo_move_to(cr, x0, y0);
+            cairo_line_to(cr, x1, y1);
+        }
+        cairo_set_line_width(cr, 0.9);
+        cairo_stroke(cr);
+    });
+    sc.r.engrave(twist, 1.0f, 0.3f);
+
+    // Front wreath leaves
+    for (const LeafSpec& l : front)
+        sc.leaf(l, 10, 6);
+
+    // Roof bird
+    {
+        Field wing = mask([](cairo_t* cr) {
+            roofBirdWing(cr);
+            cairo_fill(cr);
+        });
+        Field body = mask([](cairo_t* cr) {
+            roofBirdBody(cr);
+            cairo_fill(cr);
+        });
+        Field beak = mask([](cairo_t* cr) {
+            roofBirdBeak(cr);
+            cairo_fill(cr);
+        });
+        Field bd = pillow(body, 12 * kS);
+        Field ws = pillow(wing, 6 * kS);
+        sc.layer(beak, 16, nullptr, 0, kCarving, 1.1f);
+        sc.layer(body, 12, &bd, 10, kCarving, 1.08f);
+        Field feathers = mask([](cairo_t* cr) {
+            // feather grooves on the wing and the tail, and chest ticks
+            for (int i = 0; i < 5; ++i) {
+                double t = i / 4.0;
+                cairo_move_to(cr, 258 + 8 * t, 88 + 8 * t);
+                cairo_curve_to(cr, 270 + 8 * t, 80 + 4 * t, 284 + 4 * t, 70 + 4 * t, 296 + 2 * t, 64 + 4 * t);
+            }
+            for (int i = 0; i < 3; ++i) {
+                cairo_move_to(cr, 280 + i * 3, 96 - i * 2);
+                cairo_line_to(cr, 306 + i * 2, 70 - i * 1);
+            }
+            for (int i = 0; i < 8; ++i) {
+                double x = 234 + (i % 4) * 5 + (i / 4) * 2.5, y = 90 + (i / 4) * 5;
+                cairo_move_to(cr, x - 1.5, y);
+                cairo_curve_to(cr, x, y + 1.8, x + 1, y + 1.8, x + 2, y);
+            }
+            cairo_set_line_width(cr, 0.9);
+            cairo_stroke(cr);
+        });
+        sc.r.engrave(feathers, 1.2f, 0.25f);
+        sc.layer(wing, 20, &ws, 4, kCarving, 1.12f);
+        Field wingLines = mask([](cairo_t* cr) {
+            for (int i = 0; i < 4; ++i) {
+                double t = i / 3.0;
+                cairo_move_to(cr, 250 + 6 * t, 92 - 2 * t);
+                cairo_curve_to(cr, 262 + 4 * t, 80 - 4 * t, 278, 70 - 3 * t, 294 - 2 * t, 62 + 2 * t);
+            }
+            cairo_set_line_width(cr, 0.8);
+            cairo_stroke(cr);
+        });
+        sc.r.engrave(wingLines, 1.2f, 0.3f);
+        Field eye = mask([](cairo_t* cr) {
+            cairo_arc(cr, 229.5, 74.5, 2.1, 0, 2 * M_PI);
+            cairo_fill(cr);
+        });
+        sc.r.engrave(eye, 2.5f, 0.55f);
+        Field feet = mask([](cairo_t* cr) {
+            cairo_move_to(cr, 250, 106);
+            cairo_line_to(cr, 247, 114);
+            cairo_move_to(cr, 262, 107);
+            cairo_line_to(cr, 264, 115);
+            cairo_set_line_width(cr, 2.2);
+            cairo_stroke(cr);
+        });
+        sc.layer(feet, 15, nullptr, 0, kCarving, 0.9f);
+    }
+
+    // Weights: two pine cones on chains, beside the pendulum
+    for (int side = 0; side < 2; ++side) {
+        double x = side == 0 ? 188 : 2 * kCx - 188;
+        Field chain = mask([x](cairo_t* cr) {
+            for (double y = 410; y < 448; y += 5) {
+                cairo_new_sub_path(cr);
+                cairo_save(cr);
+                cairo_translate(cr, x, y + 2.5);
+                if (int(y) % 2)
+                    cairo_scale(cr, 1.6, 3.2);
+                else
+                    cairo_scale(cr, 0.8, 3.2);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                cairo_restore(cr);
+            }
+            cairo_set_line_width(cr, 1.1);
+            cairo_stroke(cr);
+        });
+        sc.r.paint(
+            chain, [](int, int) { return 8.0f; }, [](int, int) { return hex(0x8a7450); }, sc.metal);
+        Field cone = mask([x](cairo_t* cr) {
+            cairo_move_to(cr, x - 3, 446);
+            cairo_curve_to(cr, x - 13, 456, x - 12, 488, x, 504);
+            cairo_curve_to(cr, x + 12, 488, x + 13, 456, x + 3, 446);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        });
+        Field coneDome = pillow(cone, 10 * kS);
+        Field scales = mask([x](cairo_t* cr) {
+            for (int row = 0; row < 9; ++row) {
+                double y = 450 + row * 5.8;
+                double half = 10.5 * std::sin(M_PI * std::min(1.0, (y - 444) / 62.0 + 0.12));
+                for (int k = -2; k <= 2; ++k) {
+                    double cx = x + (k + (row % 2) * 0.5) * 5.2;
+                    if (std::fabs(cx - x) > half)
+                        continue;
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, cx, y, 2.8, 0.15 * M_PI, 0.85 * M_PI);
+                }
+            }
+            cairo_set_line_width(cr, 0.9);
+            cairo_stroke(cr);
+        });
+        sc.r.paint(
+            cone, [&](int x, int y) { return 8 + 7 * coneDome.at(x, y); },
+            [](int x, int y) { return mix(hex(0x4a3418), hex(0x6e5028), 0.5f + 0.5f * noise2(x * 0.2f, y * 0.2f, 3)); },
+            Material{0.7f, 24, 1});
+        sc.r.engrave(scales, 1.4f, 0.45f);
+    }
+
+    Relief::Lighting L;
+    L.relief = 1.0f;
+    L.ambient = 0.34f;
+    L.diffuse = 0.95f;
+    L.ao = 0.16f;
+    L.aoRadius = 5;
+    L.shadow = 0.62f;
+    L.shadowReach = 16;
+    L.heightTint = 0.035f;
+    L.tintRef = 9;
+    Image hi = sc.r.render(L);
+
+    // The dial is painted after the lighting: a dark lacquered face with ivory numerals.
+    {
+        Canvas c(kW, kW, kS);
+        cairo_t* cr = c.cr();
+        double cx = geo::kBirdDialX, cy = geo::kBirdDialY;
+        cairo_pattern_t* face = cairo_pattern_create_radial(cx - 12, cy - 14, 2, cx, cy, 45);
+        cairo_pattern_add_color_stop_rgb(face, 0, 0.16, 0.10, 0.07);
+        cairo_pattern_add_color_stop_rgb(face, 0.7, 0.075, 0.045, 0.03);
+        cairo_pattern_add_color_stop_rgb(face, 1, 0.04, 0.025, 0.015);
+        cairo_arc(cr, cx, cy, 45.2, 0, 2 * M_PI);
+        cairo_set_source(cr, face);
+        cairo_fill(cr);
+        cairo_pattern_destroy(face);
+        // Ivory rings of the chapter
+        cairo_set_source_rgb(cr, 0.86, 0.79, 0.62);
+        cairo_set_line_width(cr, 0.7);
+        cairo_arc(cr, cx, cy, 43.3, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, 31.2, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 0.5);
+        cairo_arc(cr, cx, cy, 40.6, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        for (int i = 0; i < 60; ++i) {
+            double a = i * M_PI / 30;
+            double r0 = i % 5 ? 41.2 : 40.6, r1 = 43.3;
+            cairo_move_to(cr, cx + r0 * std::sin(a), cy - r0 * std::cos(a));
+            cairo_line_to(cr, cx + r1 * std::sin(a), cy - r1 * std::cos(a));
+            cairo_set_line_width(cr, i % 5 ? 0.45 : 0.9);
+            cairo_stroke(cr);
+        }
+        static const char* kRoman[] = {"XII", "I", "II", "III", "IIII", "V", "VI", "VII", "VIII", "IX", "X", "XI"};
+        setFont(cr, kSerif, 8.6);
+        for (int i = 0; i < 12; ++i) {
+            double a = i * M_PI / 6;
+            cairo_save(cr);
+            cairo_translate(cr, cx + 35.8 * std::sin(a), cy - 35.8 * std::cos(a));
+            cairo_rotate(cr, a);
+            cairo_save(cr);
+            cairo_scale(cr, i == 8 || i == 4 ? 0.78 : (i == 0 ? 0.9 : 1.0), 1);
+            textPath(cr, kRoman[i], 0, 0, 0.5, 0.5);
+            cairo_restore(cr);
+            cairo_restore(cr);
+        }
+        cairo_set_source_rgb(cr, 0.90, 0.84, 0.68);
+        cairo_fill(cr);
+        // centre rosette, engraved
+        cairo_set_source_rgba(cr, 0.75, 0.62, 0.40, 0.55);
+        cairo_set_line_width(cr, 0.5);
+        for (int i = 0; i < 12; ++i) {
+            double a = i * M_PI / 6 + M_PI / 12;
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, a);
+            cairo_move_to(cr, 0, -6);
+            cairo_curve_to(cr, 3, -12, 2, -18, 0, -22);
+            cairo_curve_to(cr, -2, -18, -3, -12, 0, -6);
+            cairo_restore(cr);
+        }
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, 5.5, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        // the maker's inscription
+        setFont(cr, kScript, 6.2);
+        textPath(cr, "Talmori", cx, cy + 14.5, 0.5, 0.5);
+        cairo_set_source_rgb(cr, 0.86, 0.76, 0.52);
+        cairo_fill(cr);
+        Image dial = c.image();
+        // the bezel casts a soft shadow onto the face (light from the upper left)
+        Field disc = shapeMask(kW, kW, kS, [](cairo_t* cr2) {
+            cairo_arc(cr2, geo::kBirdDialX + 2.2, geo::kBirdDialY + 2.6, 44.5, 0, 2 * M_PI);
+            cairo_fill(cr2);
+        });
+        Field soft = blur(disc, 2.2f * kS);
+        for (int y = 0; y < dial.h; ++y)
+            for (int x = 0; x < dial.w; ++x) {
+                float* q = dial.at(x, y);
+                if (q[3] <= 0)
+                    continue;
+                float k = 0.45f + 0.55f * soft.at(x, y);
+                q[0] *= k;
+                q[1] *= k;
+                q[2] *= k;
+            }
+        hi.overImage(dial);
+    }
+
+    // One clean silhouette: seams where carved parts meet are closed, edges stay soft.
+    Field cover = closeGaps(sc.r.coverage(), 3 * kS / 2);
+    for (size_t i = 0; i < cover.v.size(); ++i) {
+        float c = cover.v[i];
+        float c2 = smoothstep(0.3f, 0.7f, c);
+        float* q = &hi.p[i * 4];
+        for (int k = 0; k < 3; ++k)
+            q[k] = c > 0 ? q[k] / c * c2 : 0;
+        q[3] = c2;
+        cover.v[i] = c2;
+    }
+    CaseRender out;
+    out.image = downsample(hi, kS);
+    out.cover = downsample(cover, kS);
+    // Nearly solid is solid, nearly empty is empty: grey stays on the edge.
+    for (size_t i = 0; i < out.cover.v.size(); ++i) {
+        float& c = out.cover.v[i];
+        float* q = &out.image.p[i * 4];
+        float k = c > 0.97f ? 1 / c : (c < 0.03f ? 0.f : 1.f);
+        c = c > 0.97f ? 1.f : (c < 0.03f ? 0.f : c);
+        for (int j = 0; j < 3; ++j)
+            q[j] *= k;
+        q[3] = c;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- pendulum, hands, cap
+
+Image renderPendulum()
+{
+    const int S = 4, W = 128, H = 256;
+    Relief r(W, H, S);
+    auto m = [&](const std::function<void(cairo_t*)>& d) { return shapeMask(W, H, S, d); };
+    // brass rod with a small hanger loop at the top
+    Field rod = m([](cairo_t* cr) {
+        cairo_rectangle(cr, 62, 0, 4, 170);
+        cairo_fill(cr);
+    });
+    Field rodDome = pillow(rod, 2 * S);
+    r.paint(
+        rod, [&](int x, int y) { return 2 + 2 * rodDome.at(x, y); },
+        [](int, int y) { return mix(hex(0x9a7a38), hex(0x6a5024), float(y) / (170 * 4)); }, Material{0.9f, 40, 1});
+    LeafSpec l;
+    l.x = 64;
+    l.y = 146;
+    l.angle = 90;
+    l.length = 106;
+    l.width = 62;
+    l.lobes = 3;
+    l.lobeDepth = 0.22;
+    l.bend = 0.03;
+    l.seed = 4242;
+    Field leaf = m([&](cairo_t* cr) {
+        leafPath(cr, l);
+        cairo_fill(cr);
+    });
+    Field dome = pillow(leaf, 26 * S);
+    Field veins = blur(m([&](cairo_t* cr) { leafVeins(cr, l, 3.2); }), 1.2f * S);
+    r.paint(
+        leaf, [&](int x, int y) { return 6 + 10 * dome.at(x, y) - 4.5f * veins.at(x, y); },
+        [&](int x, int y) { return woodAt(float(x) / S, float(y) / S, kCarving) * (1.05f - 0.25f * veins.at(x, y)); },
+        Material{0.35f, 22, 0});
+    // a brass boss where the rod meets the leaf
+    Field boss = m([](cairo_t* cr) {
+        cairo_arc(cr, 64, 160, 6.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
+    Field bossDome = pillow(boss, 6 * S);
+    r.paint(
+        boss, [&](int x, int y) { return 16 + 5 * bossDome.at(x, y); }, [](int, int) { return hex(0xa8823a); },
+        Material{0.9f, 36, 1});
+    Relief::Lighting L;
+    L.ambient = 0.34f;
+    L.ao = 0.08f;
+    L.shadow = 0.5f;
+    L.shadowReach = 10;
+    L.heightTint = 0.02f;
+    L.tintRef = 10;
+    return downsample(r.render(L), S);
+}
+
+// A hand pointing left, drawn by `outline` in picture pixels; ivory with a bevel and a drop shadow.
+Image renderIvoryHand(int W, int H, double pivotX, double pivotY, double shadowDx, double shadowDy,
+                      const std::function<void(cairo_t*)>& outline)
+{
+    const int S = 8;
+    Relief r(W, H, S);
+    Field m = shapeMask(W, H, S, outline);
+    Field dome = pillow(m, 1.6f * S);
+    r.paint(
+        m, [&](int x, int y) { return 1 + 1.6f * dome.at(x, y); },
+        [&](int x, int y) {
+            float fx = float(x) / S;
+            float grain = 0.03f * noise2(fx * 0.6f, float(y) / S * 6, 77);
+            return mix(hex(0xf2e6c8), hex(0xd8c49a), clamp01(fx / float(W)) * 0.5f) * (1 + grain);
+        },
+        Material{0.55f, 30, 0});
+    Relief::Lighting L;
+    L.ambient = 0.55f;
+    L.diffuse = 0.6f;
+    L.shadow = 0;
+    L.ao = 0;
+    Image hand = downsample(r.render(L), S);
+    // soft drop shadow
+    Field sh = downsample(m, S);
+    Image out(W, H);
+    Field shifted(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            shifted.at(x, y) = sh.sample(float(x) + 0.5f - float(shadowDx), float(y) + 0.5f - float(shadowDy));
+    shifted = blur(shifted, 1.1f);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float a = shifted.at(x, y) * 0.5f;
+            float* q = out.at(x, y);
+            q[3] = a;
+        }
+    out.overImage(hand);
+    (void)pivotX;
+    (void)pivotY;
+    return out;
+}
+
+void minuteHand(cairo_t* cr)
+{
+    const double py = 9.3, px = 54.7;
+    // blade from the tip to the pivot
+    cairo_move_to(cr, 0.6, py);
+    cairo_curve_to(cr, 6, py - 0.6, 12, py - 1.0, 16, py - 1.1);
+    cairo_line_to(cr, 16, py + 1.1);
+    cairo_curve_to(cr, 12, py + 1.0, 6, py + 0.6, 0.6, py);
+    cairo_close_path(cr);
+    // ornamental lozenge with an open heart
+    cairo_move_to(cr, 14, py);
+    cairo_curve_to(cr, 17, py - 4.2, 22, py - 4.4, 24, py - 1.4);
+    cairo_line_to(cr, 24, py + 1.4);
+    cairo_curve_to(cr, 22, py + 4.4, 17, py + 4.2, 14, py);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 23, py - 1.3);
+    cairo_curve_to(cr, 34, py - 1.6, 44, py - 1.9, px - 2, py - 2.2);
+    cairo_line_to(cr, px - 2, py + 2.2);
+    cairo_curve_to(cr, 44, py + 1.9, 34, py + 1.6, 23, py + 1.3);
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px, py, 3.8, 0, 2 * M_PI);
+    // tail with a round counterweight
+    cairo_move_to(cr, px + 2, py - 1.3);
+    cairo_line_to(cr, px + 6, py - 1.0);
+    cairo_line_to(cr, px + 6, py + 1.0);
+    cairo_line_to(cr, px + 2, py + 1.3);
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px + 7, py, 2.0, 0, 2 * M_PI);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    // piercings
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_move_to(cr, 16.3, py);
+    cairo_curve_to(cr, 18, py - 2.2, 20.5, py - 2.2, 21.6, py - 0.6);
+    cairo_line_to(cr, 21.6, py + 0.6);
+    cairo_curve_to(cr, 20.5, py + 2.2, 18, py + 2.2, 16.3, py);
+    cairo_close_path(cr);
+    cairo_arc(cr, px, py, 1.3, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void hourHand(cairo_t* cr)
+{
+    const double py = 7.6, px = 37.9;
+    // spade tip
+    cairo_move_to(cr, 0.5, py);
+    cairo_curve_to(cr, 3, py - 1.5, 6, py - 4.6, 9.5, py - 4.4);
+    cairo_curve_to(cr, 12.5, py - 4.2, 13.5, py - 1.5, 13, py - 1.0);
+    cairo_line_to(cr, 13, py + 1.0);
+    cairo_curve_to(cr, 13.5, py + 1.5, 12.5, py + 4.2, 9.5, py + 4.4);
+    cairo_curve_to(cr, 6, py + 4.6, 3, py + 1.5, 0.5, py);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 12, py - 1.2);
+    cairo_curve_to(cr, 20, py - 1.5, 28, py - 2.0, px - 2, py - 2.4);
+    cairo_line_to(cr, px - 2, py + 2.4);
+    cairo_curve_to(cr, 28, py + 2.0, 20, py + 1.5, 12, py + 1.2);
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px, py, 4.4, 0, 2 * M_PI);
+    cairo_move_to(cr, px + 3, py - 1.6);
+    cairo_line_to(cr, px + 10, py - 1.2);
+    cairo_line_to(cr, px + 10, py + 1.2);
+    cairo_line_to(cr, px + 3, py + 1.6);
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px + 11, py, 2.1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_move_to(cr, 4.5, py);
+    cairo_curve_to(cr, 6.5, py - 2.4, 9.5, py - 2.6, 10.8, py - 0.6);
+    cairo_line_to(cr, 10.8, py + 0.6);
+    cairo_curve_to(cr, 9.5, py + 2.6, 6.5, py + 2.4, 4.5, py);
+    cairo_close_path(cr);
+    cairo_arc(cr, px, py, 1.4, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+Image renderCap()
+{
+    const int S = 8;
+    Canvas c(16, 16, S);
+    cairo_t* cr = c.cr();
+    // shadow ring
+    cairo_pattern_t* sh = cairo_pattern_create_radial(8.6, 8.8, 4, 8.6, 8.8, 7.8);
+    cairo_pattern_add_color_stop_rgba(sh, 0, 0, 0, 0, 0.6);
+    cairo_pattern_add_color_stop_rgba(sh, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, sh);
+    cairo_arc(cr, 8.6, 8.8, 7.8, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sh);
+    cairo_pattern_t* g = cairo_pattern_create_radial(6.2, 5.8, 0.3, 8, 8, 6.3);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.97, 0.80);
+    cairo_pattern_add_color_stop_rgb(g, 0.18, 0.96, 0.80, 0.40);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, 0.72, 0.52, 0.17);
+    cairo_pattern_add_color_stop_rgb(g, 0.85, 0.45, 0.30, 0.08);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.62, 0.45, 0.16);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 8, 8, 6.2, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    return downsample(c.image(), S);
+}
+
+}  // namespace
+
+Image BirdClockMiniature(int size)
+{
+    (void)size;
+    return Image();
+}
+
+void MakeBirdClock(Catalogue& cat)
+{
+    CaseRender closed = renderCase(Door::kClosed);
+    cat.png[100] = paletteFrom(closed.image, 0.55f);
+    Field mask(kW, kW);
+    for (size_t i = 0; i < mask.v.size(); ++i)
+        mask.v[i] = 1 - clamp01(closed.cover.v[i]);
+    cat.png[107] = greyFrom(mask);
+
+    // The bird at the open door: the same case rendered with the door open, cut out softly.
+    CaseRender open = renderCase(Door::kOpen);
+    Image bird(64, 64);
+    Field keep = shapeMask(64, 64, 4, [](cairo_t* cr) {
+        cairo_translate(cr, -geo::kBirdDoorX, -geo::kBirdDoorY);
+        doorArch(cr, kDoorX0 - 3.5, kDoorY0 - 3.5, kDoorX1 + 3.5, kDoorY1 + 2);
+        cairo_fill(cr);
+        cairo_rectangle(cr, kDoorX1, kDoorY0 - 3, 19, kDoorY1 - kDoorY0 + 9);
+        cairo_fill(cr);
+    });
+    keep = blur(downsample(keep, 4), 0.7f);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float* s = open.image.at(x + geo::kBirdDoorX, y + geo::kBirdDoorY);
+            float k = clamp01(keep.at(x, y) * 1.25f);
+            float* q = bird.at(x, y);
+            for (int c = 0; c < 4; ++c)
+                q[c] = s[c] * k;
+        }
+    cat.png[101] = rgbaFrom(bird);
+
+    cat.png[102] = paletteFrom(renderPendulum(), 0.6f);
+    cat.png[103] = rgbaFrom(renderIvoryHand(64, 32, 54.7, 9.3, 1.6, 3.2, minuteHand));
+    cat.png[104] = rgbaFrom(renderIvoryHand(64, 16, 37.9, 7.6, 1.0, 1.6, hourHand));
+    cat.png[105] = rgbaFrom(renderCap());
+}
+
+}  // namespace art
