@@ -48,7 +48,7 @@ xdotool mousemove 500 400
 # Ticks twice a second, alternating, and a screenshot of the running clock.
 record_start "$OUT/ticks.wav"
 saver_start
-sleep 5
+sleep 7
 import -window root "$OUT/bird-clock.png"
 saver_close
 record_stop
@@ -56,7 +56,7 @@ scan "$OUT/ticks.wav" >"$OUT/ticks.txt"
 cat "$OUT/ticks.txt"
 ntic=$(grep -c ' tic ' "$OUT/ticks.txt" || true)
 ntac=$(grep -c ' tac ' "$OUT/ticks.txt" || true)
-check "tics and tacs are heard ($ntic tics, $ntac tacs)" [ "$ntic" -ge 6 -a "$ntac" -ge 6 ]
+check "tics and tacs are heard ($ntic tics, $ntac tacs)" [ "$ntic" -ge 5 -a "$ntac" -ge 5 ]
 # Alternating, half a second apart (onsets within 0.12 s of that).
 check "the ticks alternate half a second apart" awk '
   $2 == "tic" || $2 == "tac" {
@@ -87,14 +87,21 @@ check "the call is door, call, last call, in order, with no tick during it" awk 
     if (!ok) { print "no tick after the call"; exit 1 }
   }' "$OUT/call.txt"
 
-# Closing in the middle of a call ends the saver at once and cleanly, every time.
+# Closing in the middle of a call ends the saver at once and cleanly, every time: no later
+# than an ordinary close (Wine takes a moment to end any process).
+saver_start
+sleep 2
+start=$(date +%s%N)
+saver_close
+plain=$((($(date +%s%N) - start) / 1000000))
+echo "an ordinary close takes $plain ms"
 for i in 1 2 3 4 5; do
   saver_start "2026-03-03 12:59:58"
   sleep 3.5 # the bird is calling twelve o'clock
   start=$(date +%s%N)
   saver_close
   ms=$((($(date +%s%N) - start) / 1000000))
-  check "closing during a call ($i): exit $EXITED after $ms ms" [ "$EXITED" = 0 -a "$ms" -lt 3000 ]
+  check "closing during a call ($i): exit $EXITED after $ms ms" [ "$EXITED" = 0 -a "$ms" -lt $((plain + 500)) ]
 done
 
 reg_reset

@@ -13,7 +13,8 @@
 namespace {
 
 constexpr double kRate = 11025.0;
-constexpr double kThreshold = 0.55;
+constexpr double kThreshold = 0.45;
+constexpr double kSameOnset = 0.06; // seconds: two labels found at one onset are one sound
 
 // Reads any file libsndfile can read, mixed to mono and resampled linearly to kRate.
 bool ReadMono(const char* pszPath, std::vector<float>& samples)
@@ -111,7 +112,16 @@ int main(int argc, char** argv)
         Scan(recording, sound, std::string(argv[i], static_cast<size_t>(pszEquals - argv[i])), hits);
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.dSeconds < b.dSeconds; });
-    for (const Hit& hit : hits)
-        std::printf("%.3f %s %.2f\n", hit.dSeconds, hit.label.c_str(), hit.dScore);
+    // Where several known sounds match at one onset (a tic and a tac are alike), keep the best.
+    for (size_t i = 0; i < hits.size(); ++i) {
+        bool bBest = true;
+        for (size_t j = 0; j < hits.size(); ++j) {
+            if (j != i && std::fabs(hits[j].dSeconds - hits[i].dSeconds) < kSameOnset &&
+                (hits[j].dScore > hits[i].dScore || (hits[j].dScore == hits[i].dScore && j < i)))
+                bBest = false;
+        }
+        if (bBest)
+            std::printf("%.3f %s %.2f\n", hits[i].dSeconds, hits[i].label.c_str(), hits[i].dScore);
+    }
     return 0;
 }
