@@ -170,10 +170,9 @@ double PendulumCentre(const Frame& frame, double dY)
 {
     double dSum = 0, dWeight = 0;
     for (double x = 270; x < 370; x += 0.5) {
-        const int n = frame.At(x, dY);
-        if (n > 30) {
-            dSum += x * n;
-            dWeight += n;
+        if (frame.At(x, dY) > 30) {
+            dSum += x;
+            dWeight += 1;
         }
     }
     return dWeight > 0 ? dSum / dWeight : -1;
@@ -184,9 +183,12 @@ TEST_F(BirdClockTest, PendulumSwingsTwelveDegreesEachWay)
     Start();
     const double dY = 320 + 130 * std::cos(12 * 3.14159265358979 / 180); // near the bob
     const double dSide = 130 * std::sin(12 * 3.14159265358979 / 180);
-    EXPECT_NEAR(PendulumCentre(DrawFull(0.0f), dY), 320, 3);
-    EXPECT_NEAR(PendulumCentre(DrawFull(0.25f), dY), 320 - dSide, 3) << "bob to the left at .25";
-    EXPECT_NEAR(PendulumCentre(DrawFull(1.75f), dY), 320 + dSide, 3) << "bob to the right at .75";
+    // The carved leaf is not quite symmetric: compare the swings with the rest position.
+    const double dRest = PendulumCentre(DrawFull(0.0f), dY);
+    EXPECT_NEAR(dRest, 320, 6);
+    EXPECT_NEAR(PendulumCentre(DrawFull(0.25f), dY) - dRest, -dSide, 3) << "bob to the left at .25";
+    EXPECT_NEAR(PendulumCentre(DrawFull(1.75f), dY) - dRest, dSide, 3) << "bob to the right at .75";
+    EXPECT_NEAR(PendulumCentre(DrawFull(2.5f), dY), dRest, 1) << "straight down at half seconds";
 }
 
 // Sum of luminance differences between two frames inside a design rectangle.
