@@ -31,6 +31,54 @@ struct Scene {
             [&](int x, int y) { return woodAt(float(x) / kS, float(y) / kS, ws) * shade; }, wood);
     }
 
+    // An acorn hanging along angle a (degrees): a smooth nut in a hatched cup.
+    void acorn(double x, double y, double a, float base)
+    {
+        double ca = std::cos(a * M_PI / 180), sa = std::sin(a * M_PI / 180);
+        Field nut = mask([&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_translate(cr, x + ca * 7, y + sa * 7);
+            cairo_rotate(cr, a * M_PI / 180);
+            cairo_scale(cr, 7.5, 5.2);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_fill(cr);
+        });
+        Field nd = pillow(nut, 5 * kS);
+        r.paint(
+            nut, [&](int px, int py) { return base + 5 * nd.at(px, py); },
+            [&](int px, int py) { return woodAt(float(px) / kS, float(py) / kS, kCarving) * 1.2f; },
+            Material{0.55f, 30, 0});
+        Field cup = mask([&](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_translate(cr, x + ca * 3, y + sa * 3);
+            cairo_rotate(cr, a * M_PI / 180);
+            cairo_arc(cr, 0, 0, 5.6, 0.5 * M_PI, 1.5 * M_PI);
+            cairo_close_path(cr);
+            cairo_restore(cr);
+            cairo_fill(cr);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x - ca * 4, y - sa * 4);
+            cairo_set_line_width(cr, 1.6);
+            cairo_stroke(cr);
+        });
+        Field cd = pillow(cup, 3 * kS);
+        layer(cup, base + 2, &cd, 3, kCarving, 0.9f);
+        Field hatch = mask([&](cairo_t* cr) {
+            for (int k = -3; k <= 3; ++k) {
+                cairo_move_to(cr, x + k * 1.6 - 4, y - 4);
+                cairo_line_to(cr, x + k * 1.6 + 4, y + 4);
+                cairo_move_to(cr, x + k * 1.6 + 4, y - 4);
+                cairo_line_to(cr, x + k * 1.6 - 4, y + 4);
+            }
+            cairo_set_line_width(cr, 0.6);
+            cairo_stroke(cr);
+        });
+        for (size_t i = 0; i < hatch.v.size(); ++i)
+            hatch.v[i] *= cup.v[i];
+        r.engrave(hatch, 0.8f, 0.3f);
+    }
+
     void leaf(const LeafSpec& l, float base, float amp, float shade = 1)
     {
         Field m = mask([&](cairo_t* cr) {
@@ -38,7 +86,7 @@ struct Scene {
             cairo_fill(cr);
         });
         Field dome = pillow(m, float(l.width) * 0.55f * kS);
-        Field veins = blur(mask([&](cairo_t* cr) { leafVeins(cr, l, std::max(1.0, l.width * 0.09)); }), 0.6f * kS);
+        Field veins = blur(mask([&](cairo_t* cr) { leafVeins(cr, l, std::max(0.9, l.width * 0.065)); }), 0.5f * kS);
         // one half of the leaf turns up a little more than the other: carved leaves look alive
         double a = l.angle * M_PI / 180;
         double nx = -std::sin(a), ny = std::cos(a);
@@ -50,7 +98,7 @@ struct Scene {
                 float side = float((px * nx + py * ny) / (l.width * 0.5));
                 float tipLift = float(std::max(0.0, (px * std::cos(a) + py * std::sin(a)) / l.length - 0.6)) * amp * 0.8f;
                 return base + dome.at(x, y) * amp + turn * std::clamp(side, -1.f, 1.f) * dome.at(x, y) + tipLift -
-                       veins.at(x, y) * amp * 0.45f;
+                       veins.at(x, y) * amp * 0.3f;
             },
             [&](int x, int y) {
                 return woodAt(float(x) / kS, float(y) / kS, kCarving) * (shade * (1 - 0.25f * veins.at(x, y)));
@@ -72,8 +120,8 @@ void leafFan(std::vector<LeafSpec>& out, double x, double y, double a0, double a
         l.angle = a0 + (a1 - a0) * t + 6 * noise2(float(i) * 1.3f, 2.5f, seed);
         l.length = len * (0.85 + 0.3 * hashf(i, 1, seed));
         l.width = wid * (0.85 + 0.3 * hashf(i, 2, seed));
-        l.lobes = 2 + int(hashf(i, 3, seed) * 2.5);
-        l.lobeDepth = 0.22 + 0.12 * hashf(i, 4, seed);
+        l.lobes = 3 + int(hashf(i, 3, seed) * 1.99);
+        l.lobeDepth = 0.3 + 0.15 * hashf(i, 4, seed);
         l.bend = 0.12 * (hashf(i, 5, seed) - 0.5) * 2;
         out.push_back(l);
     }
@@ -122,44 +170,67 @@ void doorArch(cairo_t* cr, double x0, double y0, double x1, double y1)
 // The door opening and frame, in case pixels.
 constexpr double kDoorX0 = 246, kDoorX1 = 272, kDoorY0 = 189, kDoorY1 = 231;
 
-// The bird that sits on the roof, facing left.
+// The bird on the roof: perched on the apex, facing left, wings raised.
+void roofBirdWing(cairo_t* cr, int side)
+{
+    // side 0: the far wing (left on the picture), 1: the near wing
+    double s = side == 0 ? -1 : 1;
+    double sx = kCx + s * 6, sy = 80;
+    cairo_move_to(cr, sx, sy + 8);
+    cairo_curve_to(cr, sx + s * 10, sy - 14, sx + s * 30, sy - 30, sx + s * 58, sy - 32);
+    // trailing edge: five primaries
+    double px = sx + s * 58, py = sy - 32;
+    for (int k = 0; k < 5; ++k) {
+        double nx = px - s * (6 + k * 0.6), ny = py + 7 + k * 1.5;
+        cairo_curve_to(cr, px + s * 1, py + 4, nx + s * 3, ny - 1, nx, ny);
+        px = nx - s * 1;
+        py = ny - 3;
+    }
+    cairo_curve_to(cr, px - s * 8, py + 6, sx + s * 10, sy + 14, sx, sy + 14);
+    cairo_close_path(cr);
+}
+
+void roofBirdFeathers(cairo_t* cr, int side)
+{
+    double s = side == 0 ? -1 : 1;
+    double sx = kCx + s * 6, sy = 80;
+    for (int k = 0; k < 5; ++k) {
+        double t = k / 4.0;
+        cairo_move_to(cr, sx + s * (8 + 10 * t), sy + 4 - 6 * t);
+        cairo_curve_to(cr, sx + s * (20 + 10 * t), sy - 10 - 6 * t, sx + s * (34 + 8 * t), sy - 18 - 4 * t,
+                       sx + s * (44 + 6 * t), sy - 20 + 4 * t);
+    }
+    // coverts: small scallops near the shoulder
+    for (int k = 0; k < 4; ++k) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, sx + s * (6 + k * 5), sy - 2 - k * 3, 3, 0.1 * M_PI, 0.9 * M_PI);
+    }
+}
+
 void roofBirdBody(cairo_t* cr)
 {
-    // tail
-    cairo_move_to(cr, 272, 92);
-    cairo_curve_to(cr, 286, 84, 300, 72, 312, 62);
-    cairo_line_to(cr, 316, 70);
-    cairo_curve_to(cr, 306, 82, 292, 96, 276, 104);
+    // tail, fanned down behind the apex
+    cairo_move_to(cr, kCx + 4, 96);
+    cairo_line_to(cr, kCx + 22, 118);
+    cairo_curve_to(cr, kCx + 16, 122, kCx + 8, 122, kCx + 2, 118);
     cairo_close_path(cr);
-    // body
+    // body, a little upright
     cairo_save(cr);
-    cairo_translate(cr, 256, 94);
-    cairo_rotate(cr, -0.18);
-    cairo_scale(cr, 27, 16);
+    cairo_translate(cr, kCx + 1, 88);
+    cairo_rotate(cr, 0.35);
+    cairo_scale(cr, 13, 19);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    // neck and head
-    cairo_arc(cr, 233, 77, 11.5, 0, 2 * M_PI);
-    cairo_move_to(cr, 226, 84);
-    cairo_curve_to(cr, 230, 96, 240, 100, 248, 100);
-    cairo_line_to(cr, 246, 80);
-    cairo_close_path(cr);
+    // head
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, kCx - 8, 66, 9, 0, 2 * M_PI);
 }
 
 void roofBirdBeak(cairo_t* cr)
 {
-    cairo_move_to(cr, 224, 73);
-    cairo_curve_to(cr, 218, 74, 213, 76, 209, 79);
-    cairo_curve_to(cr, 214, 80, 219, 81, 225, 81);
-    cairo_close_path(cr);
-}
-
-void roofBirdWing(cairo_t* cr)
-{
-    cairo_move_to(cr, 244, 86);
-    cairo_curve_to(cr, 256, 70, 278, 62, 300, 60);
-    cairo_curve_to(cr, 292, 72, 284, 88, 268, 100);
-    cairo_curve_to(cr, 258, 104, 248, 100, 244, 86);
+    cairo_move_to(cr, kCx - 15, 62);
+    cairo_curve_to(cr, kCx - 21, 62, kCx - 26, 64, kCx - 27, 69);
+    cairo_curve_to(cr, kCx - 23, 68, kCx - 19, 69, kCx - 15, 70);
     cairo_close_path(cr);
 }
 
@@ -190,7 +261,7 @@ Field closeGaps(const Field& f, int r)
     };
     Field closed = pass(pass(f, true), false);
     for (size_t i = 0; i < closed.v.size(); ++i)
-        closed.v[i] = std::max(closed.v[i], f.v[i]);
+        closed.v[i] = closed.v[i] >= 0.9f ? std::max(closed.v[i], f.v[i]) : f.v[i];
     return closed;
 }
 
@@ -206,12 +277,15 @@ CaseRender renderCase(Door door)
     Scene sc;
     std::vector<LeafSpec> back, roofLeaves, front, bottom;
 
-    // Large leaves behind the body, left side, mirrored on the right with other seeds.
+    // Clusters of large leaves behind the body, left side, mirrored on the right with other
+    // seeds; each fans out from under the body's edge.
     std::vector<LeafSpec> left;
-    leafFan(left, 192, 214, 200, 160, 3, 70, 34, 11);
-    leafFan(left, 190, 286, 196, 150, 3, 76, 38, 23);
-    leafFan(left, 192, 360, 190, 128, 3, 70, 36, 37);
-    leafFan(left, 200, 404, 150, 108, 2, 52, 30, 41);
+    leafFan(left, 196, 206, 232, 140, 4, 66, 34, 11);
+    leafFan(left, 192, 282, 222, 136, 5, 74, 38, 23);
+    leafFan(left, 196, 356, 214, 122, 4, 70, 36, 37);
+    leafFan(left, 206, 402, 160, 104, 3, 54, 30, 41);
+    // longest first, so that shorter leaves lie on top
+    std::stable_sort(left.begin(), left.end(), [](const LeafSpec& a, const LeafSpec& b) { return a.length > b.length; });
     for (const LeafSpec& l : left) {
         back.push_back(l);
         back.push_back(mirrorLeaf(l, 5));
@@ -358,16 +432,22 @@ CaseRender renderCase(Door door)
         sc.layer(roof, 10, &dome, 4, kRoof);
     }
     Field scallop = mask([](cairo_t* cr) {
+        // a border of small carved shingles along each board
         for (int side = 0; side < 2; ++side) {
             double s = side == 0 ? -1 : 1;
-            for (int i = 0; i < 14; ++i) {
-                double t = (i + 0.5) / 14;
-                double x = kCx + s * 123 * t, y = 113 + 92 * t;
+            double ang = std::atan2(96.0, 126.0 * s);
+            for (int i = 0; i < 15; ++i) {
+                double t = (i + 0.5) / 15;
+                double x = kCx + s * 124 * t, y = 109 + 95 * t;
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_rotate(cr, ang - M_PI / 2 * s + (s < 0 ? M_PI : 0));
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
+                cairo_arc(cr, 0, -2, 3.4, 0.1 * M_PI, 0.9 * M_PI);
+                cairo_restore(cr);
             }
         }
-        cairo_set_line_width(cr, 1.2);
+        cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
     });
     sc.r.engrave(scallop, 1.5f, 0.25f);
@@ -543,73 +623,99 @@ CaseRender renderCase(Door door)
     });
     sc.r.engrave(twist, 1.0f, 0.3f);
 
+    // A carved oak twig across the lower body, with acorns
+    {
+        Field twig = mask([](cairo_t* cr) {
+            cairo_move_to(cr, 204, 384);
+            cairo_curve_to(cr, 230, 368, 286, 392, 314, 372);
+            cairo_set_line_width(cr, 3.2);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        });
+        Field td = pillow(twig, 1.6f * kS);
+        sc.layer(twig, 9, &td, 2.5f, kCarving, 1.05f);
+        const double lx[] = {214, 238, 262, 286, 306}, ly[] = {378, 374, 380, 381, 374};
+        const double la[] = {-120, -70, 110, -60, 60};
+        for (int i = 0; i < 5; ++i) {
+            LeafSpec l;
+            l.x = lx[i];
+            l.y = ly[i];
+            l.angle = la[i];
+            l.length = 28 + 4 * hashf(i, 1, 61);
+            l.width = 17;
+            l.lobes = 3;
+            l.lobeDepth = 0.38;
+            l.bend = 0.1 * (i % 2 ? 1 : -1);
+            l.seed = 2100 + uint32_t(i) * 5;
+            sc.leaf(l, 10, 5);
+        }
+        sc.acorn(226, 380, 100, 11);
+        sc.acorn(251, 376, 80, 11);
+        sc.acorn(296, 380, 95, 11);
+    }
+
     // Front wreath leaves
     for (const LeafSpec& l : front)
         sc.leaf(l, 10, 6);
 
-    // Roof bird
+    // Roof bird: far wing, body and head, near wing
     {
-        Field wing = mask([](cairo_t* cr) {
-            roofBirdWing(cr);
-            cairo_fill(cr);
-        });
-        Field body = mask([](cairo_t* cr) {
-            roofBirdBody(cr);
-            cairo_fill(cr);
-        });
-        Field beak = mask([](cairo_t* cr) {
-            roofBirdBeak(cr);
-            cairo_fill(cr);
-        });
-        Field bd = pillow(body, 12 * kS);
-        Field ws = pillow(wing, 6 * kS);
-        sc.layer(beak, 16, nullptr, 0, kCarving, 1.1f);
-        sc.layer(body, 12, &bd, 10, kCarving, 1.08f);
-        Field feathers = mask([](cairo_t* cr) {
-            // feather grooves on the wing and the tail, and chest ticks
-            for (int i = 0; i < 5; ++i) {
-                double t = i / 4.0;
-                cairo_move_to(cr, 258 + 8 * t, 88 + 8 * t);
-                cairo_curve_to(cr, 270 + 8 * t, 80 + 4 * t, 284 + 4 * t, 70 + 4 * t, 296 + 2 * t, 64 + 4 * t);
-            }
-            for (int i = 0; i < 3; ++i) {
-                cairo_move_to(cr, 280 + i * 3, 96 - i * 2);
-                cairo_line_to(cr, 306 + i * 2, 70 - i * 1);
-            }
-            for (int i = 0; i < 8; ++i) {
-                double x = 234 + (i % 4) * 5 + (i / 4) * 2.5, y = 90 + (i / 4) * 5;
-                cairo_move_to(cr, x - 1.5, y);
-                cairo_curve_to(cr, x, y + 1.8, x + 1, y + 1.8, x + 2, y);
-            }
-            cairo_set_line_width(cr, 0.9);
-            cairo_stroke(cr);
-        });
-        sc.r.engrave(feathers, 1.2f, 0.25f);
-        sc.layer(wing, 20, &ws, 4, kCarving, 1.12f);
-        Field wingLines = mask([](cairo_t* cr) {
-            for (int i = 0; i < 4; ++i) {
-                double t = i / 3.0;
-                cairo_move_to(cr, 250 + 6 * t, 92 - 2 * t);
-                cairo_curve_to(cr, 262 + 4 * t, 80 - 4 * t, 278, 70 - 3 * t, 294 - 2 * t, 62 + 2 * t);
-            }
-            cairo_set_line_width(cr, 0.8);
-            cairo_stroke(cr);
-        });
-        sc.r.engrave(wingLines, 1.2f, 0.3f);
-        Field eye = mask([](cairo_t* cr) {
-            cairo_arc(cr, 229.5, 74.5, 2.1, 0, 2 * M_PI);
-            cairo_fill(cr);
-        });
-        sc.r.engrave(eye, 2.5f, 0.55f);
-        Field feet = mask([](cairo_t* cr) {
-            cairo_move_to(cr, 250, 106);
-            cairo_line_to(cr, 247, 114);
-            cairo_move_to(cr, 262, 107);
-            cairo_line_to(cr, 264, 115);
-            cairo_set_line_width(cr, 2.2);
-            cairo_stroke(cr);
-        });
-        sc.layer(feet, 15, nullptr, 0, kCarving, 0.9f);
+        for (int side = 0; side < 2; ++side) {
+            Field wing = mask([side](cairo_t* cr) {
+                roofBirdWing(cr, side);
+                cairo_fill(cr);
+            });
+            Field wd = pillow(wing, 5 * kS);
+            sc.layer(wing, side == 0 ? 13.f : 17.f, &wd, 4, kCarving, side == 0 ? 0.95f : 1.1f);
+            Field lines = mask([side](cairo_t* cr) {
+                roofBirdFeathers(cr, side);
+                cairo_set_line_width(cr, 0.9);
+                cairo_stroke(cr);
+            });
+            sc.r.engrave(lines, 1.3f, 0.3f);
+            if (side == 1)
+                break;
+            Field body = mask([](cairo_t* cr) {
+                roofBirdBody(cr);
+                cairo_fill(cr);
+            });
+            Field bd = pillow(body, 10 * kS);
+            Field beak = mask([](cairo_t* cr) {
+                roofBirdBeak(cr);
+                cairo_fill(cr);
+            });
+            Field bkd = pillow(beak, 3 * kS);
+            sc.layer(beak, 17, &bkd, 3, kCarving, 1.12f);
+            sc.layer(body, 12, &bd, 9, kCarving, 1.08f);
+            Field breast = mask([](cairo_t* cr) {
+                for (int i = 0; i < 9; ++i) {
+                    double x = kCx - 9 + (i % 3) * 5 + (i / 3) * 1.5, y = 80 + (i / 3) * 6;
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, x, y, 2.4, 0.15 * M_PI, 0.85 * M_PI);
+                }
+                for (int i = 0; i < 3; ++i) {
+                    cairo_move_to(cr, kCx + 6 + i * 2, 100);
+                    cairo_line_to(cr, kCx + 10 + i * 4, 118);
+                }
+                cairo_set_line_width(cr, 0.8);
+                cairo_stroke(cr);
+            });
+            sc.r.engrave(breast, 1.1f, 0.25f);
+            Field eye = mask([](cairo_t* cr) {
+                cairo_arc(cr, kCx - 11, 64, 2.0, 0, 2 * M_PI);
+                cairo_fill(cr);
+            });
+            sc.r.engrave(eye, 2.5f, 0.6f);
+            Field feet = mask([](cairo_t* cr) {
+                cairo_move_to(cr, kCx - 4, 104);
+                cairo_line_to(cr, kCx - 8, 112);
+                cairo_move_to(cr, kCx + 4, 104);
+                cairo_line_to(cr, kCx + 4, 113);
+                cairo_set_line_width(cr, 2.2);
+                cairo_stroke(cr);
+            });
+            sc.layer(feet, 14, nullptr, 0, kCarving, 0.9f);
+        }
     }
 
     // Weights: two pine cones on chains, beside the pendulum
@@ -737,8 +843,8 @@ CaseRender renderCase(Door door)
         cairo_arc(cr, cx, cy, 5.5, 0, 2 * M_PI);
         cairo_stroke(cr);
         // the maker's inscription
-        setFont(cr, kScript, 6.2);
-        textPath(cr, "Talmori", cx, cy + 14.5, 0.5, 0.5);
+        setFont(cr, kSerifItalic, 6.6);
+        textPath(cr, "Talmori", cx, cy + 15, 0.5, 0.5);
         cairo_set_source_rgb(cr, 0.86, 0.76, 0.52);
         cairo_fill(cr);
         Image dial = c.image();

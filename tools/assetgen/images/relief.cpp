@@ -121,18 +121,17 @@ void leafPoint(const LeafSpec& l, double t, double& x, double& y)
 
 namespace {
 
+double lobePhase(const LeafSpec& l, int side) { return 0.1 + 0.25 * hashf(side, 3, l.seed); }
+
 double halfWidth(const LeafSpec& l, double t, int side)
 {
-    double env = std::pow(std::sin(M_PI * std::pow(t, 0.8)), 0.75);
-    if (t > 0.7)
-        env *= std::pow(1 - (t - 0.7) / 0.3 * 0.15 * l.tipSharp, 1.0);
-    double phase = 0.15 + 0.2 * hashf(side, 3, l.seed);
-    double s = std::fabs(std::sin(M_PI * (l.lobes * t * 0.92 + phase)));
-    double notch = std::pow(1 - s, 3.0);
-    double teeth = 0.05 * std::fabs(std::sin(M_PI * t * (l.lobes * 4 + 3)));
-    double jitter = 1 + 0.08 * noise2(float(t * 6), float(side * 7), l.seed);
-    double w = 0.5 * l.width * env * (1 - l.lobeDepth * notch - teeth * (l.lobeDepth > 0 ? 1 : 0.3)) * jitter;
-    return std::max(0.0, w);
+    double env = std::pow(std::sin(M_PI * std::pow(t, 0.72)), 0.85);
+    double s = std::fabs(std::sin(M_PI * (l.lobes * t + lobePhase(l, side))));
+    // broad rounded lobes with sharp notches between them; fading towards the tip
+    double lobe = 1 - l.lobeDepth * (1 - std::sqrt(s)) * (1 - 0.6 * t);
+    double teeth = 0.025 * std::fabs(std::sin(M_PI * t * (l.lobes * 5 + 2)));
+    double jitter = 1 + 0.07 * noise2(float(t * 5), float(side * 7), l.seed);
+    return std::max(0.0, 0.5 * l.width * env * (lobe - teeth) * jitter);
 }
 
 }  // namespace
@@ -165,36 +164,36 @@ void leafVeins(cairo_t* cr, const LeafSpec& l, double width)
     double a = l.angle * M_PI / 180;
     double nx = -std::sin(a), ny = std::cos(a);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    // midrib, tapering: drawn as two strokes
-    for (int pass = 0; pass < 2; ++pass) {
-        double t0 = pass == 0 ? 0.0 : 0.45, t1 = pass == 0 ? 0.55 : 0.9;
+    // the midrib, thinner towards the tip
+    for (int pass = 0; pass < 3; ++pass) {
+        double t0 = pass * 0.3, t1 = std::min(0.92, t0 + 0.34);
         double x, y;
         leafPoint(l, t0, x, y);
         cairo_move_to(cr, x, y);
-        for (int k = 1; k <= 12; ++k) {
-            leafPoint(l, t0 + (t1 - t0) * k / 12, x, y);
+        for (int k = 1; k <= 10; ++k) {
+            leafPoint(l, t0 + (t1 - t0) * k / 10, x, y);
             cairo_line_to(cr, x, y);
         }
-        cairo_set_line_width(cr, width * (pass == 0 ? 1.0 : 0.65));
+        cairo_set_line_width(cr, width * (1.0 - 0.28 * pass));
         cairo_stroke(cr);
     }
+    // one vein to each lobe's tip
     for (int side = 0; side < 2; ++side) {
         double sgn = side == 0 ? 1 : -1;
         for (int k = 0; k < l.lobes; ++k) {
-            double t = (k + 0.45) / (l.lobes * 0.92) * 0.85 + 0.04;
-            if (t > 0.85)
+            double tTip = (k + 0.5 - lobePhase(l, side)) / l.lobes;
+            if (tTip < 0.12 || tTip > 0.86)
                 continue;
-            double t2 = std::min(0.97, t + 0.16);
-            double x0, y0, x1, y1;
-            leafPoint(l, t, x0, y0);
-            leafPoint(l, t2, x1, y1);
-            double w = halfWidth(l, t2, side) * 0.72 * sgn;
+            double t0 = std::max(0.03, tTip - 0.14);
+            double x0, y0, x1, y1, mx, my;
+            leafPoint(l, t0, x0, y0);
+            leafPoint(l, tTip, x1, y1);
+            leafPoint(l, (t0 + tTip) / 2, mx, my);
+            double w = halfWidth(l, tTip, side) * 0.78 * sgn;
             cairo_move_to(cr, x0, y0);
-            double mx, my;
-            leafPoint(l, (t + t2) / 2, mx, my);
-            cairo_curve_to(cr, mx + nx * w * 0.5, my + ny * w * 0.5, x1 + nx * w * 0.8, y1 + ny * w * 0.8,
+            cairo_curve_to(cr, mx + nx * w * 0.35, my + ny * w * 0.35, x1 + nx * w * 0.75, y1 + ny * w * 0.75,
                            x1 + nx * w, y1 + ny * w);
-            cairo_set_line_width(cr, width * 0.55);
+            cairo_set_line_width(cr, width * 0.5);
             cairo_stroke(cr);
         }
     }
