@@ -3,12 +3,19 @@
 #include "assets/temp_names.h"
 
 #include <cstdio>
+#include <cstring>
 #include <windows.h>
 #include <GL/gl.h>
 
 #ifndef GL_CLAMP
 #define GL_CLAMP 0x2900
 #endif
+
+namespace {
+
+constexpr size_t kMaxUniqueNameDirectory = MAX_PATH - 14;
+
+} // namespace
 
 unsigned int LoadPngTexture(uint16_t nResourceId, int nMode)
 {
@@ -29,8 +36,12 @@ unsigned int LoadPngTexture(uint16_t nResourceId, int nMode)
     if (nDirectory == 0 || nDirectory >= kTempNameSize)
         lstrcpynA(szDirectory, ".", kTempNameSize);
 
+    // Unique names are made only in directories of at most MAX_PATH - 14 characters, where the
+    // name and its NUL fit the buffer. Past that, GetTempFileNameA fails on Windows, but Wine
+    // returns success with a cut name that lacks its NUL.
     char szName[kTempNameSize];
-    const bool bUnique = GetTempFileNameA(szDirectory, "mvx", 0, szName) != 0;
+    const bool bUnique = std::strlen(szDirectory) <= kMaxUniqueNameDirectory &&
+                         GetTempFileNameA(szDirectory, "mvx", 0, szName) != 0;
     if (!bUnique)
         BuildFallbackTempName(szDirectory, szName, kTempNameSize);
 
