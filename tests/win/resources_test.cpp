@@ -1,0 +1,845 @@
+// The embedded resources, read back through the system's resource functions: every id of the
+// catalogue in its languages, the sounds' formats, the About picture, the icon's images, both
+// dialogs in both languages control by control, the saver's name, the manifest and the version
+// block; and the built Vantrel.scr carries exactly the same resources as this test program.
+#include "assets/resource_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#ifndef RT_MANIFEST
+#define RT_MANIFEST MAKEINTRESOURCE(24)
+#endif
+
+namespace {
+
+constexpr WORD kNeutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+constexpr WORD kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US); // 1033
+constexpr WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);       // 1036
+
+const int kImageIds[] = {100, 101, 102, 103, 104, 105, 106, 107, 131, 132, 133, 134, 144, 145, 146, 147};
+const int kSoundIds[] = {128, 135, 136, 137, 138, 139, 140, 141, 142, 202, 203, 204};
+
+// ------------------------------------------------------------------ modules and their resources
+
+std::string ProgramDirectory()
+{
+    char sz[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, sz, sizeof sz);
+    std::string path = sz;
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+std::string SaverPath() { return ProgramDirectory() + "\\Vantrel.scr"; }
+
+// The saver's resources as the system sees them, without running any of its code.
+HMODULE SaverModule()
+{
+    static HMODULE s_hSaver = LoadLibraryExA(SaverPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return s_hSaver;
+}
+
+std::string ResourceName(LPCSTR pszName)
+{
+    return IS_INTRESOURCE(pszName) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(pszName)) : pszName;
+}
+
+// "#<number>" for an integer type or name, the string otherwise.
+using ResourceKey = std::tuple<std::string, std::string, WORD>; // type, name, language
+
+std::vector<uint8_t> ResourceBytes(HMODULE hModule, LPCSTR pszType, LPCSTR pszName, WORD nLanguage)
+{
+    HRSRC hInfo = FindResourceExA(hModule, pszType, pszName, nLanguage);
+    if (!hInfo)
+        return {};
+    const auto* p = static_cast<const uint8_t*>(LockResource(LoadResource(hModule, hInfo)));
+    if (!p)
+        return {};
+    return std::vector<uint8_t>(p, p + SizeofResource(hModule, hInfo));
+}
+
+LPCSTR AsResourceName(const std::string& name)
+{
+    return name[0] == '#' ? MAKEINTRESOURCEA(std::stoi(name.substr(1))) : name.c_str();
+}
+
+// Every resource of a module with its bytes.
+std::map<ResourceKey, std::vector<uint8_t>> AllResources(HMODULE hModule)
+{
+    struct Walk {
+        HMODULE hModule;
+        std::map<ResourceKey, std::vector<uint8_t>> resources;
+        std::string type, name;
+    } walk{hModule, {}, {}, {}};
+    EnumResourceTypesA(
+        hModule,
+        [](HMODULE hMod, LPSTR pszType, LONG_PTR nParam) -> BOOL {
+            auto& w = *reinterpret_cast<Walk*>(nParam);
+            w.type = ResourceName(pszType);
+            EnumResourceNamesA(
+                hMod, pszType,
+                [](HMODULE hMod2, LPCSTR pszType2, LPSTR pszName, LONG_PTR nParam2) -> BOOL {
+                    auto& w2 = *reinterpret_cast<Walk*>(nParam2);
+                    w2.name = ResourceName(pszName);
+                    EnumResourceLanguagesA(
+                        hMod2, pszType2, pszName,
+                        [](HMODULE hMod3, LPCSTR pszType3, LPCSTR pszName3, WORD nLanguage, LONG_PTR nParam3) -> BOOL {
+                            auto& w3 = *reinterpret_cast<Walk*>(nParam3);
+                            w3.resources[{w3.type, w3.name, nLanguage}] =
+                                ResourceBytes(hMod3, pszType3, pszName3, nLanguage);
+                            return TRUE;
+                        },
+                        nParam2);
+                    return TRUE;
+                },
+                nParam);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&walk));
+    return walk.resources;
+}
+
+// What the resource script must hold, and nothing else: type, id and language of each entry.
+std::set<ResourceKey> Catalogue()
+{
+    std::set<ResourceKey> catalogue;
+    auto add = [&](LPCSTR pszType, int nId, WORD nLanguage) {
+        catalogue.insert({ResourceName(pszType), "#" + std::to_string(nId), nLanguage});
+    };
+    for (int nId : kImageIds)
+        add("PNG", nId, kNeutral);
+    for (int nId : kSoundIds)
+        add("WAVE", nId, kNeutral);
+    add(RT_BITMAP, 151, kNeutral);
+    add(RT_GROUP_ICON, 100, kNeutral);
+    for (int nId = 1; nId <= 9; ++nId)
+        add(RT_ICON, nId, kNeutral);
+    for (int nId : {2003, 150})
+        for (WORD nLanguage : {kEnglish, kFrench})
+            add(RT_DIALOG, nId, nLanguage);
+    add(RT_STRING, 1, kFrench); // strings 0 to 15
+    add(RT_MANIFEST, 1, kEnglish);
+    add(RT_VERSION, 1, kFrench);
+    return catalogue;
+}
+
+std::string Describe(const ResourceKey& key)
+{
+    char szLanguage[16];
+    std::snprintf(szLanguage, sizeof szLanguage, "%u", std::get<2>(key));
+    return "type " + std::get<0>(key) + " id " + std::get<1>(key) + " language " + szLanguage;
+}
+
+struct ModuleCase {
+    const char* pszName;
+    HMODULE (*pfnModule)();
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* pStream) { *pStream << c.pszName; }
+
+const ModuleCase kModules[] = {
+    {"TestProgram", [] { return GetModuleHandleA(nullptr); }},
+    {"Saver", SaverModule},
+};
+
+class ResourceCatalogue : public testing::TestWithParam<ModuleCase> {};
+
+TEST_P(ResourceCatalogue, HoldsEveryIdInItsLanguagesAndNothingElse)
+{
+    HMODULE hModule = GetParam().pfnModule();
+    ASSERT_NE(hModule, nullptr) << "cannot open " << SaverPath() << " as a data file";
+    const std::map<ResourceKey, std::vector<uint8_t>> resources = AllResources(hModule);
+    const std::set<ResourceKey> catalogue = Catalogue();
+    for (const ResourceKey& key : catalogue) {
+        const auto it = resources.find(key);
+        if (it == resources.end())
+            ADD_FAILURE() << "missing: " << Describe(key);
+        else
+            EXPECT_FALSE(it->second.empty()) << "empty: " << Describe(key);
+    }
+    for (const auto& entry : resources)
+        EXPECT_TRUE(catalogue.count(entry.first)) << "not in the catalogue: " << Describe(entry.first);
+}
+
+// The program's own lookups, by id and type only, as the saver makes them.
+TEST_P(ResourceCatalogue, IdsResolveByTypeAlone)
+{
+    HMODULE hModule = GetParam().pfnModule();
+    ASSERT_NE(hModule, nullptr);
+    for (int nId : kImageIds)
+        EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(nId), "PNG"), nullptr) << "image " << nId;
+    for (int nId : kSoundIds)
+        EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(nId), "WAVE"), nullptr) << "sound " << nId;
+    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(151), RT_BITMAP), nullptr);
+    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(100), RT_GROUP_ICON), nullptr);
+    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(2003), RT_DIALOG), nullptr);
+    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(150), RT_DIALOG), nullptr);
+    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(1), RT_STRING), nullptr);
+    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(1), RT_MANIFEST), nullptr);
+    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(1), RT_VERSION), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Module, ResourceCatalogue, testing::ValuesIn(kModules),
+                         [](const testing::TestParamInfo<ModuleCase>& info) { return info.param.pszName; });
+
+// The test program is built from the same resource script as the saver, so the tests of this
+// file speak for the saver only if the two carry the same bytes.
+TEST(SaverResources, AreThoseOfTheTestProgram)
+{
+    HMODULE hSaver = SaverModule();
+    ASSERT_NE(hSaver, nullptr) << "cannot open " << SaverPath() << " as a data file";
+    const auto saver = AllResources(hSaver);
+    const auto own = AllResources(GetModuleHandleA(nullptr));
+    ASSERT_FALSE(own.empty());
+    for (const auto& entry : own) {
+        const auto it = saver.find(entry.first);
+        if (it == saver.end())
+            ADD_FAILURE() << "the saver lacks " << Describe(entry.first);
+        else
+            EXPECT_TRUE(it->second == entry.second) << "different bytes: " << Describe(entry.first);
+    }
+    for (const auto& entry : saver)
+        EXPECT_TRUE(own.count(entry.first)) << "only in the saver: " << Describe(entry.first);
+}
+
+// ------------------------------------------------------------------ little-endian reading
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t U32(const uint8_t* p) { return U16(p) | static_cast<uint32_t>(U16(p + 2)) << 16; }
+
+// ------------------------------------------------------------------ sounds
+
+struct SoundCase {
+    int nId;
+    uint16_t nFormatTag; // 1 PCM, 2 Microsoft ADPCM
+    uint32_t nRate;
+    uint16_t nBits;
+    uint16_t nChannels;
+    double dSeconds;
+};
+
+void PrintTo(const SoundCase& c, std::ostream* pStream) { *pStream << "sound " << c.nId; }
+
+const SoundCase kSounds[] = {
+    {128, 1, 11025, 8, 1, 2.01}, {135, 2, 22050, 4, 2, 0.28}, {136, 1, 8012, 16, 1, 7.42},
+    {137, 1, 8012, 16, 1, 3.94}, {138, 1, 8012, 16, 1, 10.91}, {139, 1, 8012, 16, 1, 15.86},
+    {140, 1, 8012, 16, 1, 3.24}, {141, 2, 22050, 4, 2, 0.16}, {142, 1, 44100, 16, 1, 0.50},
+    {202, 1, 8012, 16, 1, 0.56}, {203, 1, 8012, 16, 1, 0.84}, {204, 1, 8012, 16, 1, 1.11},
+};
+
+class EmbeddedSound : public testing::TestWithParam<SoundCase> {};
+
+// Each id carries the recording the catalogue names, in a format the sound player accepts.
+TEST_P(EmbeddedSound, IsTheCataloguedRecording)
+{
+    const SoundCase& c = GetParam();
+    const std::vector<uint8_t> wave = ResourceBytes(nullptr, "WAVE", MAKEINTRESOURCEA(c.nId), kNeutral);
+    ASSERT_GE(wave.size(), 12u);
+    ASSERT_EQ(std::memcmp(wave.data(), "RIFF", 4), 0);
+    ASSERT_EQ(std::memcmp(wave.data() + 8, "WAVE", 4), 0);
+    EXPECT_EQ(U32(&wave[4]), wave.size() - 8) << "RIFF size";
+    const uint8_t* pFormat = nullptr;
+    uint32_t nData = 0, nFrames = 0;
+    for (size_t nAt = 12; nAt + 8 <= wave.size();) {
+        const uint32_t nSize = U32(&wave[nAt + 4]);
+        ASSERT_LE(nAt + 8 + nSize, wave.size());
+        if (std::memcmp(&wave[nAt], "fmt ", 4) == 0)
+            pFormat = &wave[nAt + 8];
+        else if (std::memcmp(&wave[nAt], "data", 4) == 0)
+            nData = nSize;
+        else if (std::memcmp(&wave[nAt], "fact", 4) == 0)
+            nFrames = U32(&wave[nAt + 8]);
+        nAt += 8 + nSize + (nSize & 1);
+    }
+    ASSERT_NE(pFormat, nullptr);
+    const uint16_t nTag = U16(pFormat), nChannels = U16(pFormat + 2), nBlockAlign = U16(pFormat + 12),
+                   nBits = U16(pFormat + 14);
+    const uint32_t nRate = U32(pFormat + 4);
+    EXPECT_EQ(nTag, c.nFormatTag);
+    EXPECT_EQ(nRate, c.nRate);
+    EXPECT_EQ(nBits, c.nBits);
+    EXPECT_EQ(nChannels, c.nChannels);
+    if (c.nFormatTag == 1) {
+        EXPECT_EQ(nBlockAlign, c.nChannels * c.nBits / 8);
+        nFrames = nBlockAlign ? nData / nBlockAlign : 0;
+    } else {
+        EXPECT_EQ(nBlockAlign, 1024);
+        EXPECT_GT(nFrames, 0u) << "an ADPCM file states its length in a fact chunk";
+    }
+    EXPECT_NEAR(static_cast<double>(nFrames) / nRate, c.dSeconds, 0.006);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySound, EmbeddedSound, testing::ValuesIn(kSounds),
+                         [](const testing::TestParamInfo<SoundCase>& info) {
+                             return "Wave" + std::to_string(info.param.nId);
+                         });
+
+// ------------------------------------------------------------------ the About picture
+
+constexpr COLORREF kKeyColour = RGB(0, 128, 128);
+
+TEST(AboutPicture, Is79By94With16ColoursOnTheKeyColour)
+{
+    HBITMAP hBitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(151));
+    ASSERT_NE(hBitmap, nullptr);
+    BITMAP bitmap = {};
+    ASSERT_TRUE(GetObjectA(hBitmap, sizeof bitmap, &bitmap));
+    EXPECT_EQ(bitmap.bmWidth, 79);
+    EXPECT_EQ(bitmap.bmHeight, 94);
+    DeleteObject(hBitmap);
+
+    // As stored: 4 bits per pixel, uncompressed, a palette of 16 colours holding the key.
+    HANDLE hDib = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(151), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    ASSERT_NE(hDib, nullptr);
+    DIBSECTION dib = {};
+    ASSERT_EQ(GetObjectA(hDib, sizeof dib, &dib), static_cast<int>(sizeof dib));
+    EXPECT_EQ(dib.dsBmih.biBitCount, 4);
+    EXPECT_EQ(dib.dsBmih.biCompression, static_cast<DWORD>(BI_RGB));
+
+    HDC hDC = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hDC, hDib);
+    RGBQUAD palette[16] = {};
+    const UINT nColours = GetDIBColorTable(hDC, 0, 16, palette);
+    EXPECT_EQ(nColours, 16u);
+    bool bKeyInPalette = false;
+    for (UINT i = 0; i < nColours; ++i)
+        bKeyInPalette = bKeyInPalette || RGB(palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue) == kKeyColour;
+    EXPECT_TRUE(bKeyInPalette);
+    // The background: the key colour at the corners and around much of the figure.
+    int nKey = 0;
+    for (int y = 0; y < 94; ++y)
+        for (int x = 0; x < 79; ++x)
+            nKey += GetPixel(hDC, x, y) == kKeyColour ? 1 : 0;
+    EXPECT_EQ(GetPixel(hDC, 0, 0), kKeyColour);
+    EXPECT_EQ(GetPixel(hDC, 78, 0), kKeyColour);
+    EXPECT_GT(nKey, 79 * 94 / 10) << "little background";
+    EXPECT_LT(nKey, 79 * 94) << "no figure";
+    SelectObject(hDC, hOld);
+    DeleteDC(hDC);
+    DeleteObject(hDib);
+}
+
+// ------------------------------------------------------------------ the icon
+
+TEST(ProgramIcon, HasNineImagesWithMasks)
+{
+    const std::vector<uint8_t> group = ResourceBytes(nullptr, RT_GROUP_ICON, MAKEINTRESOURCEA(100), kNeutral);
+    ASSERT_GE(group.size(), 6u);
+    EXPECT_EQ(U16(&group[0]), 0);
+    EXPECT_EQ(U16(&group[2]), 1) << "an icon, not a cursor";
+    const int nCount = U16(&group[4]);
+    ASSERT_EQ(nCount, 9);
+    ASSERT_EQ(group.size(), 6u + 14u * nCount);
+
+    std::set<std::pair<int, int>> sizesAndDepths;
+    std::set<int> ids;
+    for (int i = 0; i < nCount; ++i) {
+        // Width, height, colour count, reserved, planes, bits per pixel, bytes, id.
+        const uint8_t* pEntry = &group[6 + 14 * i];
+        const int nSide = pEntry[0], nBits = U16(pEntry + 6), nId = U16(pEntry + 12);
+        const uint32_t nBytes = U32(pEntry + 8);
+        SCOPED_TRACE("icon image " + std::to_string(nId) + ": " + std::to_string(nSide) + " pixels, " +
+                     std::to_string(nBits) + " bits");
+        EXPECT_EQ(pEntry[1], nSide);
+        EXPECT_EQ(pEntry[2], nBits == 4 ? 16 : 0) << "colour count";
+        sizesAndDepths.insert({nSide, nBits});
+        ids.insert(nId);
+
+        const std::vector<uint8_t> image = ResourceBytes(nullptr, RT_ICON, MAKEINTRESOURCEA(nId), kNeutral);
+        ASSERT_EQ(image.size(), nBytes);
+        ASSERT_GE(image.size(), 40u);
+        const BITMAPINFOHEADER* pHeader = reinterpret_cast<const BITMAPINFOHEADER*>(image.data());
+        EXPECT_EQ(pHeader->biSize, 40u);
+        EXPECT_EQ(pHeader->biWidth, nSide);
+        EXPECT_EQ(pHeader->biHeight, 2 * nSide) << "colour image and transparency mask";
+        EXPECT_EQ(pHeader->biBitCount, nBits);
+        // Header, palette, colour rows and 1-bit mask rows, each row padded to 4 bytes.
+        const size_t nPalette = nBits <= 8 ? (size_t{1} << nBits) * 4 : 0;
+        const size_t nColourRow = ((static_cast<size_t>(nSide) * nBits + 31) / 32) * 4;
+        const size_t nMaskRow = ((static_cast<size_t>(nSide) + 31) / 32) * 4;
+        EXPECT_EQ(image.size(), 40 + nPalette + nSide * (nColourRow + nMaskRow));
+    }
+    const std::set<std::pair<int, int>> expected = {{48, 4}, {48, 8}, {48, 24}, {32, 4}, {32, 8},
+                                                    {32, 24}, {16, 4}, {16, 8}, {16, 24}};
+    EXPECT_EQ(sizesAndDepths, expected);
+    EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    HICON hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100));
+    EXPECT_NE(hIcon, nullptr);
+    for (int nSide : {16, 32, 48}) {
+        HANDLE hImage = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), IMAGE_ICON, nSide, nSide, 0);
+        EXPECT_NE(hImage, nullptr) << nSide;
+        ICONINFO info = {};
+        if (hImage && GetIconInfo(static_cast<HICON>(hImage), &info)) {
+            BITMAP mask = {};
+            GetObjectA(info.hbmMask, sizeof mask, &mask);
+            EXPECT_EQ(mask.bmWidth, nSide);
+            DeleteObject(info.hbmMask);
+            DeleteObject(info.hbmColor);
+        }
+        if (hImage)
+            DestroyIcon(static_cast<HICON>(hImage));
+    }
+}
+
+// ------------------------------------------------------------------ dialogs
+
+// One control of an extended dialog template. Class and text are given as names ("Button") or
+// as "#<ordinal>"; texts are Windows-1252.
+struct Control {
+    int32_t nId;
+    std::string windowClass;
+    uint32_t nStyle;
+    std::string text; // kAnyText: any text, left to the maker
+    int16_t x, y, cx, cy;
+};
+
+const char kAnyText[] = "*";
+
+void PrintTo(const Control& c, std::ostream* pStream)
+{
+    *pStream << "{" << c.nId << ", " << c.windowClass << ", 0x" << std::hex << c.nStyle << std::dec << ", \""
+             << c.text << "\", " << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy << "}";
+}
+
+struct Dialog {
+    int nId;
+    WORD nLanguage;
+    uint32_t nStyle;
+    uint32_t nExStyle;
+    int16_t cx, cy;
+    std::string caption;
+    uint16_t nPointSize;
+    uint16_t nWeight;
+    uint8_t nItalic;
+    uint8_t nCharset;
+    std::string typeface;
+    std::vector<Control> controls;
+};
+
+void PrintTo(const Dialog& d, std::ostream* pStream)
+{
+    *pStream << "dialog " << d.nId << " (" << (d.nLanguage == kFrench ? "French" : "English") << ")";
+}
+
+// Reads an extended dialog template (dlgVer 1, signature 0xFFFF), stopping at its end.
+class TemplateReader {
+public:
+    explicit TemplateReader(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    bool Ok() const { return m_bOk; }
+    uint16_t Word()
+    {
+        if (m_nAt + 2 > m_bytes.size()) {
+            m_bOk = false;
+            return 0;
+        }
+        m_nAt += 2;
+        return U16(&m_bytes[m_nAt - 2]);
+    }
+    uint32_t Dword() { return Word() | static_cast<uint32_t>(Word()) << 16; }
+    uint8_t Byte()
+    {
+        if (m_nAt + 1 > m_bytes.size()) {
+            m_bOk = false;
+            return 0;
+        }
+        return m_bytes[m_nAt++];
+    }
+    // A string or an ordinal: "" for none, "#<n>" for an ordinal, else the text in Windows-1252.
+    std::string StringOrOrdinal()
+    {
+        const uint16_t nFirst = Word();
+        if (nFirst == 0xFFFF)
+            return "#" + std::to_string(Word());
+        std::wstring text;
+        for (uint16_t c = nFirst; c != 0 && m_bOk; c = Word())
+            text += static_cast<wchar_t>(c);
+        if (text.empty())
+            return "";
+        char sz[1024] = "";
+        BOOL bLost = FALSE;
+        WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()), sz,
+                            sizeof sz - 1, nullptr, &bLost);
+        return bLost ? "(not Windows-1252)" : sz;
+    }
+    void AlignDword() { m_nAt = (m_nAt + 3) & ~size_t{3}; }
+    void Skip(size_t n) { m_nAt += n; }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+    size_t m_nAt = 0;
+    bool m_bOk = true;
+};
+
+std::string ClassName(const std::string& name)
+{
+    static const std::map<std::string, std::string> s_ordinals = {{"#128", "Button"}, {"#129", "Edit"},
+                                                                  {"#130", "Static"}, {"#131", "ListBox"},
+                                                                  {"#132", "ScrollBar"}, {"#133", "ComboBox"}};
+    const auto it = s_ordinals.find(name);
+    if (it != s_ordinals.end())
+        return it->second;
+    for (const auto& entry : s_ordinals) // class names are not case-sensitive
+        if (_stricmp(entry.second.c_str(), name.c_str()) == 0)
+            return entry.second;
+    return name;
+}
+
+// The template as stored; problems beyond the compared fields go to error.
+Dialog ReadDialog(int nId, WORD nLanguage, std::string& error)
+{
+    Dialog dialog = {};
+    dialog.nId = nId;
+    dialog.nLanguage = nLanguage;
+    const std::vector<uint8_t> bytes = ResourceBytes(nullptr, RT_DIALOG, MAKEINTRESOURCEA(nId), nLanguage);
+    if (bytes.empty()) {
+        error = "no template";
+        return dialog;
+    }
+    TemplateReader in(bytes);
+    const uint16_t nVersion = in.Word(), nSignature = in.Word();
+    if (nVersion != 1 || nSignature != 0xFFFF) {
+        error = "not an extended template";
+        return dialog;
+    }
+    const uint32_t nHelpId = in.Dword();
+    dialog.nExStyle = in.Dword();
+    dialog.nStyle = in.Dword();
+    const uint16_t nItems = in.Word();
+    const int16_t x = static_cast<int16_t>(in.Word()), y = static_cast<int16_t>(in.Word());
+    dialog.cx = static_cast<int16_t>(in.Word());
+    dialog.cy = static_cast<int16_t>(in.Word());
+    const std::string menu = in.StringOrOrdinal(), windowClass = in.StringOrOrdinal();
+    dialog.caption = in.StringOrOrdinal();
+    if (nHelpId != 0 || x != 0 || y != 0 || !menu.empty() || !windowClass.empty())
+        error += " help id, position, menu or class given;";
+    if (dialog.nStyle & (DS_SETFONT | DS_FIXEDSYS)) {
+        dialog.nPointSize = in.Word();
+        dialog.nWeight = in.Word();
+        dialog.nItalic = in.Byte();
+        dialog.nCharset = in.Byte();
+        dialog.typeface = in.StringOrOrdinal();
+    }
+    for (uint16_t i = 0; i < nItems && in.Ok(); ++i) {
+        in.AlignDword();
+        Control control = {};
+        in.Dword(); // help id
+        const uint32_t nExStyle = in.Dword();
+        control.nStyle = in.Dword();
+        control.x = static_cast<int16_t>(in.Word());
+        control.y = static_cast<int16_t>(in.Word());
+        control.cx = static_cast<int16_t>(in.Word());
+        control.cy = static_cast<int16_t>(in.Word());
+        control.nId = static_cast<int32_t>(in.Dword());
+        control.windowClass = ClassName(in.StringOrOrdinal());
+        control.text = in.StringOrOrdinal();
+        in.Skip(in.Word()); // creation data
+        if (nExStyle != 0)
+            error += " control " + std::to_string(control.nId) + " has an extended style;";
+        dialog.controls.push_back(control);
+    }
+    if (!in.Ok())
+        error += " the template ends early;";
+    return dialog;
+}
+
+// ---- the configuration dialog
+
+constexpr uint32_t kConfigStyle = 0x80C808C0;  // popup, caption, system menu, modal frame, centred, font
+constexpr uint32_t kAboutStyle = 0x80C800C8;   // popup, caption, system menu, modal frame, shell font
+constexpr uint32_t kDefPush = 0x50010001;      // default push button, tab stop
+constexpr uint32_t kPush = 0x50010000;         // push button, tab stop
+constexpr uint32_t kGroupBox = 0x50000007;
+constexpr uint32_t kDropList = 0x50210003;     // drop-down list, unsorted, vertical scroll bar, tab stop
+constexpr uint32_t kCheckBox = 0x50010003;     // automatic check box, tab stop
+constexpr uint32_t kPushLike = 0x50012003;     // automatic check box like a push button, multiline
+
+const Control kHours = {IDC_BELL_HOURS, "Button", kPushLike, "??H00", 16, 98, 36, 17};
+const Control kHalfHours = {IDC_BELL_HALF_HOURS, "Button", kPushLike, "??H30", 74, 98, 36, 17};
+const Control kTicTac = {IDC_TICTAC, "Button", kPushLike, "Tic/Tac", 190, 98, 42, 17};
+const Control kQuarters = {IDC_BELL_QUARTERS, "Button", kPushLike, "??H15 ??H45", 132, 98, 36, 17};
+const Control kClockList = {IDC_CLOCK, "ComboBox", kDropList, "", 17, 19, 142, 86};
+
+const Dialog kConfigEnglish = {
+    2003, kEnglish, kConfigStyle, 0, 251, 129, "Vantrel", 8, 400, 0, 0, "MS Sans Serif",
+    {
+        {IDOK, "Button", kDefPush, "OK", 194, 7, 50, 14},
+        {IDCANCEL, "Button", kPush, "Cancel", 194, 24, 50, 14},
+        {IDC_ABOUT, "Button", kPush, "About ...", 194, 44, 50, 14},
+        {-1, "Button", kGroupBox, "Clock", 7, 7, 162, 33},
+        kClockList,
+        {IDC_MONITOR_OFF, "Button", kCheckBox, "Disable sounds once monitor power shut down", 7, 50, 163, 10},
+        {-1, "Button", kGroupBox, "Sounds", 7, 86, 237, 36},
+        kHours,
+        kHalfHours,
+        kTicTac,
+        kQuarters,
+    }};
+
+// The French template lists the quarters before "Tic/Tac", so the Tab key meets them first.
+const Dialog kConfigFrench = {
+    2003, kFrench, kConfigStyle, 0, 251, 129, "Vantrel", 8, 400, 0, 0, "MS Sans Serif",
+    {
+        {IDOK, "Button", kDefPush, "OK", 194, 7, 50, 14},
+        {IDCANCEL, "Button", kPush, "Annuler", 194, 24, 50, 14},
+        {IDC_ABOUT, "Button", kPush, "A propos ...", 194, 44, 50, 14},
+        {-1, "Button", kGroupBox, "Horloge", 7, 7, 162, 33},
+        kClockList,
+        {IDC_MONITOR_OFF, "Button", kCheckBox, "D\xE9sactiver les sons lors la mise en veille du moniteur", 7, 50,
+         180, 10},
+        {-1, "Button", kGroupBox, "Sons", 7, 86, 237, 36},
+        kHours,
+        kHalfHours,
+        kQuarters,
+        kTicTac,
+    }};
+
+// ---- the About dialog
+
+const Control kAboutIcon = {IDC_ABOUT_ICON, "Static", 0x50000003, "#100", 30, 12, 20, 20}; // icon group 100
+const Control kAboutOk = {IDOK, "Button", 0x50030001, "OK", 204, 8, 37, 14};                // default, group
+const Control kAboutName = {-1, "Static", 0x50020080, "Vantrel v4.33", 65, 5, 136, 8};      // no prefix
+const Control kAboutNotice = {-1, "Static", 0x50020000, LEGAL_NOTICE, 65, 15, 136, 8};
+const Control kMakerLink = {IDC_MAKER_LINK, "Button", kPush, MAKER_LINK, 65, 56, 95, 12};
+const Control kSponsorLink = {IDC_SPONSOR_LINK, "Button", kPush, SPONSOR_LINK, 65, 41, 95, 12};
+
+const Dialog kAboutEnglish = {
+    150, kEnglish, kAboutStyle, 0, 250, 73, "About Vantrel", 8, 400, 0, 1, "MS Shell Dlg",
+    {kAboutIcon, kAboutName, kAboutNotice, kAboutOk, kMakerLink, kSponsorLink,
+     {-1, "Static", 0x50020000, kAnyText, 65, 30, 125, 8}}};
+
+const Dialog kAboutFrench = {
+    150, kFrench, kAboutStyle, 0, 250, 73, "A propos de Vantrel", 8, 400, 0, 1, "MS Shell Dlg",
+    {kAboutOk, kAboutIcon, kAboutName, kAboutNotice, kMakerLink, kSponsorLink,
+     {-1, "Static", 0x50020000, kAnyText, 65, 30, 132, 8}}};
+
+class DialogTemplates : public testing::TestWithParam<Dialog> {};
+
+TEST_P(DialogTemplates, MatchTheirLayout)
+{
+    const Dialog& expected = GetParam();
+    std::string error;
+    const Dialog actual = ReadDialog(expected.nId, expected.nLanguage, error);
+    ASSERT_FALSE(actual.controls.empty()) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(actual.nStyle, expected.nStyle) << std::hex << actual.nStyle;
+    EXPECT_EQ(actual.nExStyle, expected.nExStyle);
+    EXPECT_EQ(actual.cx, expected.cx);
+    EXPECT_EQ(actual.cy, expected.cy);
+    EXPECT_EQ(actual.caption, expected.caption);
+    EXPECT_EQ(actual.nPointSize, expected.nPointSize);
+    EXPECT_EQ(actual.nWeight, expected.nWeight);
+    EXPECT_EQ(actual.nItalic, expected.nItalic);
+    EXPECT_EQ(actual.nCharset, expected.nCharset);
+    EXPECT_EQ(actual.typeface, expected.typeface);
+
+    ASSERT_EQ(actual.controls.size(), expected.controls.size());
+    for (size_t i = 0; i < expected.controls.size(); ++i) {
+        const Control& a = actual.controls[i];
+        const Control& e = expected.controls[i];
+        SCOPED_TRACE("control " + std::to_string(i) + " (expected id " + std::to_string(e.nId) + ")");
+        EXPECT_EQ(a.nId, e.nId);
+        EXPECT_EQ(a.windowClass, e.windowClass);
+        EXPECT_EQ(a.nStyle, e.nStyle) << std::hex << a.nStyle;
+        if (e.text == kAnyText)
+            EXPECT_FALSE(a.text.empty());
+        else
+            EXPECT_EQ(a.text, e.text);
+        EXPECT_EQ(std::make_tuple(a.x, a.y, a.cx, a.cy), std::make_tuple(e.x, e.y, e.cx, e.cy));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogTemplates,
+                         testing::Values(kConfigEnglish, kConfigFrench, kAboutEnglish, kAboutFrench),
+                         [](const testing::TestParamInfo<Dialog>& info) {
+                             return std::string(info.param.nId == 2003 ? "Config" : "About") +
+                                    (info.param.nLanguage == kFrench ? "French" : "English");
+                         });
+
+// The credit line is the one text that the two languages word differently.
+TEST(DialogTemplates, CreditLineIsTranslated)
+{
+    std::string error;
+    const Dialog english = ReadDialog(150, kEnglish, error);
+    const Dialog french = ReadDialog(150, kFrench, error);
+    ASSERT_FALSE(english.controls.empty());
+    ASSERT_FALSE(french.controls.empty());
+    EXPECT_NE(english.controls.back().text, french.controls.back().text);
+}
+
+// ------------------------------------------------------------------ the saver's name
+
+// String 1 of block 1 (strings 0 to 15): each string is its length and its UTF-16 characters.
+TEST(SaverName, IsStringOneInFrench)
+{
+    const std::vector<uint8_t> block = ResourceBytes(nullptr, RT_STRING, MAKEINTRESOURCEA(1), kFrench);
+    ASSERT_GE(block.size(), 4u);
+    size_t nAt = 2 + 2 * U16(&block[0]); // past string 0
+    ASSERT_LE(nAt + 2, block.size());
+    const size_t nLength = U16(&block[nAt]);
+    ASSERT_LE(nAt + 2 + 2 * nLength, block.size());
+    std::string name;
+    for (size_t i = 0; i < nLength; ++i)
+        name += static_cast<char>(U16(&block[nAt + 2 + 2 * i]));
+    EXPECT_EQ(name, "Vantrel");
+
+    char sz[64] = "";
+    EXPECT_EQ(LoadStringA(GetModuleHandleA(nullptr), 1, sz, sizeof sz), 7);
+    EXPECT_STREQ(sz, "Vantrel");
+}
+
+// ------------------------------------------------------------------ the manifest
+
+// The attributes of the first element named pszElement at or after the position nFrom.
+std::map<std::string, std::string> Attributes(const std::string& text, const char* pszElement, size_t nFrom)
+{
+    std::map<std::string, std::string> attributes;
+    const size_t nStart = text.find(std::string("<") + pszElement, nFrom);
+    if (nStart == std::string::npos)
+        return attributes;
+    const std::string element = text.substr(nStart, text.find('>', nStart) - nStart);
+    static const std::regex s_attribute(R"(([A-Za-z]+)\s*=\s*["']([^"']*)["'])");
+    for (std::sregex_iterator it(element.begin(), element.end(), s_attribute), end; it != end; ++it)
+        attributes[(*it)[1]] = (*it)[2];
+    return attributes;
+}
+
+TEST(Manifest, AsksForCommonControlsSix)
+{
+    const std::vector<uint8_t> bytes = ResourceBytes(nullptr, RT_MANIFEST, MAKEINTRESOURCEA(1), kEnglish);
+    ASSERT_FALSE(bytes.empty());
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t nDependency = text.find("<dependentAssembly>");
+    ASSERT_NE(nDependency, std::string::npos) << text;
+    const auto identity = Attributes(text, "assemblyIdentity", nDependency);
+#ifdef _WIN64
+    const char* pszArchitecture = "amd64";
+#else
+    const char* pszArchitecture = "x86";
+#endif
+    const std::map<std::string, std::string> expected = {
+        {"type", "win32"},
+        {"name", "Microsoft.Windows.Common-Controls"},
+        {"version", "6.0.0.0"},
+        {"processorArchitecture", pszArchitecture},
+        {"publicKeyToken", "6595b64144ccf1df"},
+        {"language", "*"},
+    };
+    EXPECT_EQ(identity, expected);
+
+    // The loader has acted on it: this program gets the common controls from the side-by-side
+    // assembly of version 6, not the system directory's copy. (Wine's copy there reports 5.81
+    // through DllGetVersion, so the path is what tells them apart.)
+    HMODULE hControls = LoadLibraryA("comctl32.dll");
+    ASSERT_NE(hControls, nullptr);
+    char szPath[MAX_PATH] = "";
+    GetModuleFileNameA(hControls, szPath, sizeof szPath);
+    std::string path = szPath;
+    for (char& c : path)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(path.find("microsoft.windows.common-controls_6595b64144ccf1df_6.0."), std::string::npos) << szPath;
+}
+
+// ------------------------------------------------------------------ the version block
+
+// version.dll is not linked into the test program: reach it through its DLL.
+struct VersionApi {
+    DWORD(WINAPI* pfnSize)(LPCSTR, LPDWORD) = nullptr;
+    BOOL(WINAPI* pfnInfo)(LPCSTR, DWORD, DWORD, LPVOID) = nullptr;
+    BOOL(WINAPI* pfnQuery)(LPCVOID, LPCSTR, LPVOID*, PUINT) = nullptr;
+    VersionApi()
+    {
+        HMODULE hVersion = LoadLibraryA("version.dll");
+        pfnSize = reinterpret_cast<decltype(pfnSize)>(
+            reinterpret_cast<void*>(GetProcAddress(hVersion, "GetFileVersionInfoSizeA")));
+        pfnInfo = reinterpret_cast<decltype(pfnInfo)>(
+            reinterpret_cast<void*>(GetProcAddress(hVersion, "GetFileVersionInfoA")));
+        pfnQuery =
+            reinterpret_cast<decltype(pfnQuery)>(reinterpret_cast<void*>(GetProcAddress(hVersion, "VerQueryValueA")));
+    }
+};
+
+struct FileCase {
+    const char* pszName;
+    std::string (*pfnPath)();
+};
+
+void PrintTo(const FileCase& c, std::ostream* pStream) { *pStream << c.pszName; }
+
+std::string ProgramPath()
+{
+    char sz[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, sz, sizeof sz);
+    return sz;
+}
+
+class VersionBlock : public testing::TestWithParam<FileCase> {};
+
+TEST_P(VersionBlock, ShowsVersion4331InFrench)
+{
+    const std::string path = GetParam().pfnPath();
+    const VersionApi api;
+    ASSERT_TRUE(api.pfnSize && api.pfnInfo && api.pfnQuery);
+    DWORD nHandle = 0;
+    const DWORD nSize = api.pfnSize(path.c_str(), &nHandle);
+    ASSERT_GT(nSize, 0u) << path;
+    std::vector<uint8_t> info(nSize);
+    ASSERT_TRUE(api.pfnInfo(path.c_str(), 0, nSize, info.data()));
+
+    void* pValue = nullptr;
+    UINT nLength = 0;
+    ASSERT_TRUE(api.pfnQuery(info.data(), "\\", &pValue, &nLength));
+    ASSERT_EQ(nLength, sizeof(VS_FIXEDFILEINFO));
+    const auto* pFixed = static_cast<const VS_FIXEDFILEINFO*>(pValue);
+    EXPECT_EQ(pFixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(pFixed->dwFileVersionMS, 0x00040003u);
+    EXPECT_EQ(pFixed->dwFileVersionLS, 0x00030001u);
+    EXPECT_EQ(pFixed->dwProductVersionMS, 0x00040003u);
+    EXPECT_EQ(pFixed->dwProductVersionLS, 0x00030001u);
+    EXPECT_EQ(pFixed->dwFileType, static_cast<DWORD>(VFT_APP));
+    EXPECT_EQ(pFixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+    EXPECT_EQ(pFixed->dwFileFlags & pFixed->dwFileFlagsMask, 0u) << "no debug, pre-release or patched flag";
+
+    ASSERT_TRUE(api.pfnQuery(info.data(), "\\VarFileInfo\\Translation", &pValue, &nLength));
+    ASSERT_EQ(nLength, 4u) << "one translation";
+    EXPECT_EQ(static_cast<const WORD*>(pValue)[0], 0x040C);
+    EXPECT_EQ(static_cast<const WORD*>(pValue)[1], 1200);
+
+    const std::pair<const char*, const char*> kStrings[] = {
+        {"Comments", "Screen Saver"},    {"CompanyName", kAnyText},        {"FileDescription", "Vantrel"},
+        {"FileVersion", "4, 3, 3, 1"},   {"InternalName", "Vantrel"},      {"LegalCopyright", LEGAL_NOTICE},
+        {"OriginalFilename", "Vantrel.scr"}, {"ProductName", "Vantrel"},   {"ProductVersion", "4, 3, 3, 1"},
+    };
+    for (const auto& field : kStrings) {
+        const std::string query = std::string("\\StringFileInfo\\040c04b0\\") + field.first;
+        pValue = nullptr;
+        const bool bFound = api.pfnQuery(info.data(), query.c_str(), &pValue, &nLength) && pValue;
+        EXPECT_TRUE(bFound) << field.first;
+        if (!bFound)
+            continue;
+        const std::string value(static_cast<const char*>(pValue));
+        if (std::string(field.second) == kAnyText)
+            EXPECT_FALSE(value.empty()) << field.first;
+        else
+            EXPECT_EQ(value, field.second) << field.first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFiles, VersionBlock,
+                         testing::Values(FileCase{"TestProgram", ProgramPath}, FileCase{"Saver", SaverPath}),
+                         [](const testing::TestParamInfo<FileCase>& info) { return info.param.pszName; });
+
+} // namespace
