@@ -42,3 +42,10 @@ add_test(NAME win.shell.no_glx
   COMMAND /bin/sh -c "DISPLAY=\$VANTREL_NOGLX_DISPLAY VANTREL_GL_FAILS=1 exec \"\$@\"" sh
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:shell_tests> --gtest_filter=*FailedOpenGL*)
 set_tests_properties(win.shell.no_glx PROPERTIES TIMEOUT 120)
+
+# The platform-free logic's tests run on Windows too, exactly as they run natively.
+file(GLOB VANTREL_CORE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
+add_executable(core_tests ${VANTREL_CORE_TESTS})
+target_link_libraries(core_tests PRIVATE vantrel_core GTest::gtest_main)
+target_compile_definitions(core_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(core_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "win.core.")
