@@ -449,7 +449,7 @@ Image renderArm(int W, int H, double rx, double ry, double gloveEnd)
     const int S = 4;
     Canvas c(W, H, S);
     cairo_t* cr = c.cr();
-    double wristX = gloveEnd - 30;
+    double wristX = gloveEnd - 33.1 * 1.4;
     // drop shadow first
     auto armShape = [&](double dx, double dy) {
         cairo_new_path(cr);
@@ -458,28 +458,32 @@ Image renderArm(int W, int H, double rx, double ry, double gloveEnd)
         cairo_move_to(cr, rx + dx, ry + dy);
         cairo_curve_to(cr, rx + (wristX - rx) * 0.4 + dx, ry - 2 + dy, rx + (wristX - rx) * 0.7 + dx, ry + 2 + dy,
                        wristX + dx, ry + dy);
-        cairo_set_line_width(cr, 6.5);
+        cairo_set_line_width(cr, 7.5);
         cairo_stroke(cr);
     };
+    const double gs = 1.4;  // glove scale
     auto glove = [&](double dx, double dy) {
-        double x0 = wristX + dx, y0 = ry + dy;
         cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, wristX + dx, ry + dy);
+        cairo_scale(cr, gs, gs);
         // cuff
-        cairo_move_to(cr, x0 - 2, y0 - 6);
-        cairo_curve_to(cr, x0 + 2, y0 - 8, x0 + 6, y0 - 8, x0 + 8, y0 - 7);
-        cairo_line_to(cr, x0 + 8, y0 + 7);
-        cairo_curve_to(cr, x0 + 6, y0 + 8, x0 + 2, y0 + 8, x0 - 2, y0 + 6);
+        cairo_move_to(cr, -2, -6);
+        cairo_curve_to(cr, 2, -8, 6, -8, 8, -7);
+        cairo_line_to(cr, 8, 7);
+        cairo_curve_to(cr, 6, 8, 2, 8, -2, 6);
         cairo_close_path(cr);
-        // palm and fist
+        // palm and fist, the index finger pointing
         cairo_new_sub_path(cr);
-        cairo_move_to(cr, x0 + 7, y0 - 6.5);
-        cairo_curve_to(cr, x0 + 14, y0 - 9, x0 + 20, y0 - 7, x0 + 22, y0 - 3);
-        cairo_line_to(cr, gloveEnd - 3 + dx, y0 - 2.8);
-        cairo_arc(cr, gloveEnd - 3 + dx, y0 - 0.2, 2.6, -M_PI / 2, M_PI / 2);
-        cairo_line_to(cr, x0 + 22, y0 + 2.4);
-        cairo_curve_to(cr, x0 + 23, y0 + 6, x0 + 20, y0 + 10, x0 + 14, y0 + 10);
-        cairo_curve_to(cr, x0 + 10, y0 + 10, x0 + 7, y0 + 8, x0 + 7, y0 + 6.5);
+        cairo_move_to(cr, 7, -6.5);
+        cairo_curve_to(cr, 14, -9, 20, -7, 22, -3);
+        cairo_line_to(cr, 30.5, -2.8);
+        cairo_arc(cr, 30.5, -0.2, 2.6, -M_PI / 2, M_PI / 2);
+        cairo_line_to(cr, 22, 2.4);
+        cairo_curve_to(cr, 23, 6, 20, 10, 14, 10);
+        cairo_curve_to(cr, 10, 10, 7, 8, 7, 6.5);
         cairo_close_path(cr);
+        cairo_restore(cr);
     };
     cairo_push_group(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -512,7 +516,7 @@ Image renderArm(int W, int H, double rx, double ry, double gloveEnd)
     cairo_fill(cr);
     // glove
     glove(0, 0);
-    cairo_pattern_t* gg = cairo_pattern_create_linear(0, ry - 9, 0, ry + 10);
+    cairo_pattern_t* gg = cairo_pattern_create_linear(0, ry - 12, 0, ry + 14);
     cairo_pattern_add_color_stop_rgb(gg, 0, 1, 1, 1);
     cairo_pattern_add_color_stop_rgb(gg, 0.6, 0.95, 0.95, 0.93);
     cairo_pattern_add_color_stop_rgb(gg, 1, 0.74, 0.74, 0.72);
@@ -523,20 +527,29 @@ Image renderArm(int W, int H, double rx, double ry, double gloveEnd)
     cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
     // curled fingers and stitching
-    double x0 = wristX;
-    cairo_set_line_width(cr, 0.8);
+    cairo_save(cr);
+    cairo_translate(cr, wristX, ry);
+    cairo_scale(cr, gs, gs);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_set_line_width(cr, 0.7);
     for (int k = 0; k < 3; ++k) {
-        cairo_move_to(cr, x0 + 12 + k * 3.2, ry + 2.5);
-        cairo_curve_to(cr, x0 + 13 + k * 3.2, ry + 6, x0 + 14 + k * 3.2, ry + 8, x0 + 13 + k * 3.2, ry + 9.5);
+        cairo_move_to(cr, 12 + k * 3.2, 2.5);
+        cairo_curve_to(cr, 13 + k * 3.2, 6, 14 + k * 3.2, 8, 13 + k * 3.2, 9.5);
     }
     cairo_stroke(cr);
     cairo_set_source_rgba(cr, 0.3, 0.3, 0.3, 0.7);
-    cairo_set_line_width(cr, 0.6);
+    cairo_set_line_width(cr, 0.5);
     for (int k = -1; k <= 1; ++k) {
-        cairo_move_to(cr, x0 + 10, ry - 2 + k * 2.2);
-        cairo_line_to(cr, x0 + 17, ry - 2.5 + k * 2.2);
+        cairo_move_to(cr, 10, -2 + k * 2.2);
+        cairo_line_to(cr, 17, -2.5 + k * 2.2);
     }
     cairo_stroke(cr);
+    cairo_move_to(cr, 8, -7);
+    cairo_line_to(cr, 8, 7);
+    cairo_set_source_rgba(cr, 0.2, 0.2, 0.2, 0.8);
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
     Image arm = c2.image();
     shadow.overImage(arm);
     return downsample(shadow, S);

@@ -13,9 +13,9 @@ constexpr int kS = 2;  // supersampling of the case
 constexpr int kW = 512;
 constexpr double kCx = 259;  // the case's axis
 
-const WoodStyle kCarving{hex(0x2a160a), hex(0x7a4a24), 90, 7, 1.4f, 0.45f, 0.2f, 101};
-const WoodStyle kBoard{hex(0x26130a), hex(0x6a3c1c), 90, 11, 1.0f, 0.4f, 0.25f, 202};
-const WoodStyle kRoof{hex(0x22110a), hex(0x603517), 0, 8, 1.0f, 0.4f, 0.2f, 303};
+const WoodStyle kCarving{hex(0x2a160a), hex(0x7a4a24), 90, 7, 1.4f, 0.45f, 0.2f, 0.58f, 101};
+const WoodStyle kBoard{hex(0x26130a), hex(0x6a3c1c), 90, 11, 1.0f, 0.4f, 0.25f, 0.58f, 202};
+const WoodStyle kRoof{hex(0x22110a), hex(0x603517), 0, 8, 1.0f, 0.4f, 0.2f, 0.58f, 303};
 
 Field mask(const std::function<void(cairo_t*)>& draw) { return shapeMask(kW, kW, kS, draw); }
 
@@ -546,61 +546,86 @@ CaseRender renderCase(Door door)
             cairo_stroke(cr);
         });
         sc.r.engrave(ldPlank, 0.6f, 0.3f);
-        // The bird looking out: painted wood
-        Material paint{0.4f, 26, 0};
+        // The bird leaning out to call: painted wood, head in profile to the left
+        Material paint{0.45f, 28, 0};
         Field bBody = mask([](cairo_t* cr) {
             cairo_save(cr);
-            cairo_translate(cr, 260, 222);
-            cairo_scale(cr, 11, 13);
+            cairo_translate(cr, 261, 220);
+            cairo_rotate(cr, -0.5);
+            cairo_scale(cr, 13, 8.5);
             cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
             cairo_restore(cr);
             cairo_fill(cr);
         });
         Field bbDome = pillow(bBody, 7 * kS);
         sc.r.paint(
-            bBody, [&](int x, int y) { return 6 + 6 * bbDome.at(x, y); },
+            bBody, [&](int x, int y) { return 7 + 6 * bbDome.at(x, y); },
             [](int x, int y) {
                 float fx = float(x) / kS, fy = float(y) / kS;
-                // cream breast, brown back with feather speckle
-                float breast = smoothstep(4, -3, std::hypot(fx - 257.f, fy - 226.f) - 7);
-                Rgb back = mix(hex(0x5a3a22), hex(0x7a5232), 0.5f + 0.5f * noise2(fx * 0.8f, fy * 0.8f, 9));
-                return mix(back, hex(0xe8d8b8), breast);
+                float breast = smoothstep(3, -2, std::hypot((fx - 254.f) * 1.2f, fy - 224.f) - 6);
+                Rgb back = mix(hex(0x4a3020), hex(0x6a4830), 0.5f + 0.5f * noise2(fx * 0.9f, fy * 0.9f, 9));
+                return mix(back, hex(0xe0c8a0), breast);
             },
             paint);
+        Field wing = mask([](cairo_t* cr) {
+            cairo_move_to(cr, 257, 214);
+            cairo_curve_to(cr, 264, 208, 272, 212, 274, 222);
+            cairo_curve_to(cr, 270, 226, 262, 226, 257, 214);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        });
+        Field wd = pillow(wing, 3 * kS);
+        sc.r.paint(
+            wing, [&](int x, int y) { return 13 + 2 * wd.at(x, y); }, [](int, int) { return hex(0x3a2416); }, paint);
+        Field wl = mask([](cairo_t* cr) {
+            for (int k = 0; k < 3; ++k) {
+                cairo_move_to(cr, 261 + k * 3, 216 + k);
+                cairo_line_to(cr, 272, 222 + k * 0.5);
+            }
+            cairo_set_line_width(cr, 0.5);
+            cairo_stroke(cr);
+        });
+        sc.r.engrave(wl, 0.4f, -0.6f);
         Field bHead = mask([](cairo_t* cr) {
-            cairo_arc(cr, 258, 205, 8.5, 0, 2 * M_PI);
+            cairo_arc(cr, 254, 206, 7.5, 0, 2 * M_PI);
             cairo_fill(cr);
         });
         Field bhDome = pillow(bHead, 6 * kS);
         sc.r.paint(
-            bHead, [&](int x, int y) { return 11 + 5 * bhDome.at(x, y); },
+            bHead, [&](int x, int y) { return 12 + 5 * bhDome.at(x, y); },
             [](int x, int y) {
                 float fx = float(x) / kS, fy = float(y) / kS;
-                Rgb c = mix(hex(0x6a4428), hex(0x8a6040), clamp01((fy - 197) / 14));
-                float cheek = smoothstep(3.5f, 0, std::hypot(fx - 253.f, fy - 208.f) - 1);
-                return mix(c, hex(0xd8c4a0), cheek * 0.8f);
+                Rgb c = mix(hex(0x5a3a24), hex(0x7a5638), clamp01((fy - 199) / 14));
+                float throat = smoothstep(3.f, 0, std::hypot(fx - 250.f, fy - 211.f) - 1.5f);
+                return mix(c, hex(0xe4d0a8), throat * 0.9f);
             },
             paint);
         Field beak = mask([](cairo_t* cr) {
-            // open beak, calling, pointing left
-            cairo_move_to(cr, 251, 203);
-            cairo_line_to(cr, 239, 200.5);
-            cairo_line_to(cr, 250, 206);
+            // open beak, calling
+            cairo_move_to(cr, 248, 203.5);
+            cairo_line_to(cr, 236.5, 202);
+            cairo_line_to(cr, 247.5, 206.2);
             cairo_close_path(cr);
-            cairo_move_to(cr, 251, 207);
-            cairo_line_to(cr, 241, 209.5);
-            cairo_line_to(cr, 251.5, 209.5);
+            cairo_move_to(cr, 248, 207.2);
+            cairo_line_to(cr, 238.5, 210.5);
+            cairo_line_to(cr, 248.5, 209.6);
             cairo_close_path(cr);
             cairo_fill(cr);
         });
         sc.r.paint(
-            beak, [](int, int) { return 15.0f; }, [](int, int) { return hex(0xe8a020); }, paint);
+            beak, [](int, int) { return 16.0f; }, [](int, int) { return hex(0xf0a418); }, paint);
+        Field eyeRing = mask([](cairo_t* cr) {
+            cairo_arc(cr, 252.2, 204.2, 2.3, 0, 2 * M_PI);
+            cairo_fill(cr);
+        });
+        sc.r.paint(
+            eyeRing, [](int, int) { return 16.6f; }, [](int, int) { return hex(0xf4ecd8); }, paint);
         Field eye = mask([](cairo_t* cr) {
-            cairo_arc(cr, 256.5, 202.5, 1.7, 0, 2 * M_PI);
+            cairo_arc(cr, 252.0, 204.2, 1.45, 0, 2 * M_PI);
             cairo_fill(cr);
         });
         sc.r.paint(
-            eye, [](int, int) { return 16.2f; }, [](int, int) { return hex(0x080404); }, Material{0.9f, 60, 0});
+            eye, [](int, int) { return 17.0f; }, [](int, int) { return hex(0x060303); }, Material{0.9f, 60, 0});
     }
 
     // Dial bezel: a carved ring with a bead

@@ -17,7 +17,7 @@ Rgb woodAt(float x, float y, const WoodStyle& s)
     float fib = fbm(u * 0.025f, v * 0.85f, 3, s.seed + 7);   // long streaks
     float fine = noise2(u * 0.12f, v * 2.2f, s.seed + 11);   // very fine fibres
     float pore = noise2(u * 0.22f, v * 3.1f, s.seed + 13);
-    float k = 0.58f * late + s.fibre * (0.5f * fib + 0.25f * fine) + 0.18f;
+    float k = s.rings * late + (0.58f - s.rings) * 0.45f + s.fibre * (0.5f * fib + 0.25f * fine) + 0.18f;
     if (pore > 0.55f)
         k += s.pores * (pore - 0.55f) * 2.2f;
     float broad = 0.12f * fbm(x * 0.006f, y * 0.006f, 2, s.seed + 17);

@@ -14,6 +14,7 @@ struct WoodStyle {
     float warp = 1.2f;     // waviness of the rings
     float fibre = 0.35f;   // strength of the fine fibres
     float pores = 0.15f;   // dark pore flecks
+    float rings = 0.58f;   // contrast of the latewood lines
     uint32_t seed = 1;
 };
 

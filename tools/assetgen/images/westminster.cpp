@@ -13,9 +13,9 @@ constexpr int kS = 3;
 constexpr int kW = 256, kH = 512;
 constexpr double kCx = 127.5;
 
-const WoodStyle kWalnut{hex(0x2c170b), hex(0x8a5530), 90, 10, 1.6f, 0.35f, 0.22f, 71};
-const WoodStyle kWalnutCross{hex(0x2a160a), hex(0x7e4c2a), 0, 8, 1.3f, 0.35f, 0.2f, 72};
-const WoodStyle kBurl{hex(0x24120a), hex(0x9a6434), 35, 5, 3.5f, 0.3f, 0.25f, 73};
+const WoodStyle kWalnut{hex(0x2e170a), hex(0x8e5a32), 90, 22, 1.3f, 0.75f, 0.3f, 0.3f, 71};
+const WoodStyle kWalnutCross{hex(0x2e170a), hex(0x84522e), 0, 16, 1.3f, 0.7f, 0.25f, 0.32f, 72};
+const WoodStyle kBurl{hex(0x24120a), hex(0x9a6434), 35, 5, 3.5f, 0.3f, 0.25f, 0.58f, 73};
 
 // The glass, in picture pixels.
 constexpr double kGlassX0 = 82, kGlassX1 = 174, kGlassY0 = 282, kGlassY1 = 406;
@@ -57,9 +57,9 @@ void mullions(cairo_t* cr)
 // Chrome: a bright metal whose colour follows a banded studio reflection.
 Rgb chromeAt(float x, float y, float phase)
 {
-    float t = (x * 0.35f + y * 0.9f) * 0.06f + phase;
+    float t = (x * 0.5f + y * 0.9f) * 0.011f + phase;
     float band = 0.5f + 0.5f * std::sin(t * 6.2832f);
-    float v = 0.42f + 0.5f * std::pow(band, 3.0f);
+    float v = 0.45f + 0.35f * band;
     return rgb(v * 0.96f, v * 0.98f, v * 1.02f);
 }
 
@@ -114,25 +114,45 @@ CaseOut renderCase()
         cairo_stroke(cr);
     });
     r.engrave(hoodEdge, 1.2f, 0.25f);
-    // Spandrel rosettes in the corners
+    // Gilt spandrels in the corners: a rosette with leaves reaching along the edges
     for (int k = 0; k < 4; ++k) {
-        double x = k % 2 ? 230 : 24, y = k < 2 ? 114 : 236;
-        Field ros = mask([x, y](cairo_t* cr) {
-            for (int i = 0; i < 8; ++i) {
-                double a = i * M_PI / 4;
+        double sx = k % 2 ? -1 : 1, sy = k < 2 ? 1 : -1;
+        double x = k % 2 ? 232 : 22, y = k < 2 ? 110 : 238;
+        Field ros = mask([=](cairo_t* cr) {
+            for (int i = 0; i < 6; ++i) {
+                double a = i * M_PI / 3;
                 cairo_save(cr);
                 cairo_translate(cr, x, y);
                 cairo_rotate(cr, a);
-                cairo_scale(cr, 1, 0.45);
-                cairo_arc(cr, 7, 0, 6, 0, 2 * M_PI);
+                cairo_scale(cr, 1, 0.5);
+                cairo_arc(cr, 5, 0, 4.2, 0, 2 * M_PI);
                 cairo_restore(cr);
                 cairo_fill(cr);
             }
-            cairo_arc(cr, x, y, 4, 0, 2 * M_PI);
+            for (int j = 0; j < 2; ++j) {
+                LeafSpec l;
+                l.x = x + (j == 0 ? sx * 6 : 0);
+                l.y = y + (j == 1 ? sy * 6 : 0);
+                l.angle = j == 0 ? (sx > 0 ? 0 : 180) : (sy > 0 ? 90 : -90);
+                l.length = 26;
+                l.width = 10;
+                l.lobes = 3;
+                l.lobeDepth = 0.45;
+                l.bend = 0.12 * (j == 0 ? sy : -sx);
+                l.seed = 700 + uint32_t(k * 2 + j);
+                leafPath(cr, l);
+                cairo_fill(cr);
+            }
+        });
+        Field rd = pillow(ros, 2 * kS);
+        r.paint(
+            ros, [&](int px, int py) { return 9 + 2.5f * rd.at(px, py); },
+            [](int px, int py) { return hex(0xb8923e) * (0.95f + 0.1f * noise2(px * 0.1f, py * 0.1f, 9)); }, brass);
+        Field eye = mask([=](cairo_t* cr) {
+            cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
             cairo_fill(cr);
         });
-        Field rd = pillow(ros, 3 * kS);
-        wood(ros, 9, &rd, 3, kWalnutCross, 1.1f);
+        r.engrave(eye, 1.2f, 0.3f);
     }
 
     // Crown: a moulded cornice, a swan-neck pediment and a turned finial.
