@@ -50,25 +50,18 @@ wait_exit $pid 10
 check "a mouse movement closes the saver" [ "$EXITED" = 0 ]
 stop $pid
 
-# A key press closes it too.
-"$WINE" "$SCR" /s >/dev/null 2>&1 &
-pid=$!
-"$WINE" "$PROBE" saver 15000 >/dev/null
-sleep 2
-xdotool key a
-wait_exit $pid 10
-check "a key press closes the saver" [ "$EXITED" = 0 ]
-stop $pid
-
-# A mouse button too.
-"$WINE" "$SCR" /s >/dev/null 2>&1 &
-pid=$!
-"$WINE" "$PROBE" saver 15000 >/dev/null
-sleep 2
-xdotool click 1
-wait_exit $pid 10
-check "a mouse button closes the saver" [ "$EXITED" = 0 ]
-stop $pid
+# A key press and a mouse button close it too.
+for input in "key a" "click 1"; do
+  "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  pid=$!
+  "$WINE" "$PROBE" saver 15000 >/dev/null
+  sleep 2
+  # shellcheck disable=SC2086
+  xdotool $input
+  wait_exit $pid 10
+  check "'xdotool $input' closes the saver" [ "$EXITED" = 0 ]
+  stop $pid
+done
 
 # The preview fills its parent, ignores input and ends with its parent.
 check "the preview fills its parent and ignores input" "$WINE" "$PROBE" preview "$(winepath -w "$SCR" 2>/dev/null)"
