@@ -13,8 +13,8 @@ constexpr int kS = 2;  // supersampling of the case
 constexpr int kW = 512;
 constexpr double kCx = 259;  // the case's axis
 
-const WoodStyle kCarving{hex(0x2a160a), hex(0x7a4a24), 90, 7, 1.4f, 0.45f, 0.2f, 0.58f, 101};
-const WoodStyle kBoard{hex(0x26130a), hex(0x6a3c1c), 90, 11, 1.0f, 0.4f, 0.25f, 0.58f, 202};
+const WoodStyle kCarving{hex(0x2a160a), hex(0x7a4a24), 90, 7, 1.4f, 0.3f, 0.15f, 0.58f, 101};
+const WoodStyle kBoard{hex(0x26130a), hex(0x6a3c1c), 90, 11, 1.0f, 0.32f, 0.2f, 0.58f, 202};
 const WoodStyle kRoof{hex(0x22110a), hex(0x603517), 0, 8, 1.0f, 0.4f, 0.2f, 0.58f, 303};
 
 Field mask(const std::function<void(cairo_t*)>& draw) { return shapeMask(kW, kW, kS, draw); }
@@ -168,42 +168,45 @@ void doorArch(cairo_t* cr, double x0, double y0, double x1, double y1)
 }
 
 // The door opening and frame, in case pixels.
-constexpr double kDoorX0 = 246, kDoorX1 = 272, kDoorY0 = 189, kDoorY1 = 231;
+constexpr double kDoorX0 = 247.5, kDoorX1 = 273.5, kDoorY0 = 189, kDoorY1 = 231;
 
 // The bird on the roof: perched on the apex, facing left, wings raised.
 void roofBirdWing(cairo_t* cr, int side)
 {
     // side 0: the far wing (left on the picture), 1: the near wing
     double s = side == 0 ? -1 : 1;
-    double sx = kCx + s * 6, sy = 80;
-    cairo_move_to(cr, sx, sy + 8);
-    cairo_curve_to(cr, sx + s * 10, sy - 14, sx + s * 30, sy - 30, sx + s * 58, sy - 32);
-    // trailing edge: five primaries
-    double px = sx + s * 58, py = sy - 32;
+    double sx = kCx + s * 5, sy = 82;
+    cairo_move_to(cr, sx, sy + 6);
+    cairo_curve_to(cr, sx + s * 6, sy - 22, sx + s * 30, sy - 34, sx + s * 56, sy - 30);
+    // trailing edge: five rounded primaries stepping back towards the body
+    double px = sx + s * 56, py = sy - 30;
     for (int k = 0; k < 5; ++k) {
-        double nx = px - s * (6 + k * 0.6), ny = py + 7 + k * 1.5;
-        cairo_curve_to(cr, px + s * 1, py + 4, nx + s * 3, ny - 1, nx, ny);
-        px = nx - s * 1;
-        py = ny - 3;
+        double nx = px - s * 7.5, ny = py + 6.5;
+        cairo_curve_to(cr, px + s * 2.5, py + 4, nx + s * 4, ny + 1.5, nx, ny);
+        px = nx + s * 1.5;
+        py = ny - 2.5;
     }
-    cairo_curve_to(cr, px - s * 8, py + 6, sx + s * 10, sy + 14, sx, sy + 14);
+    cairo_curve_to(cr, px - s * 6, py + 8, sx + s * 10, sy + 12, sx, sy + 12);
     cairo_close_path(cr);
 }
 
 void roofBirdFeathers(cairo_t* cr, int side)
 {
     double s = side == 0 ? -1 : 1;
-    double sx = kCx + s * 6, sy = 80;
+    double sx = kCx + s * 5, sy = 82;
+    // the primaries' shafts, from the wing's root out to each scalloped tip
+    double px = sx + s * 56, py = sy - 30;
     for (int k = 0; k < 5; ++k) {
-        double t = k / 4.0;
-        cairo_move_to(cr, sx + s * (8 + 10 * t), sy + 4 - 6 * t);
-        cairo_curve_to(cr, sx + s * (20 + 10 * t), sy - 10 - 6 * t, sx + s * (34 + 8 * t), sy - 18 - 4 * t,
-                       sx + s * (44 + 6 * t), sy - 20 + 4 * t);
+        double nx = px - s * 7.5, ny = py + 6.5;
+        cairo_move_to(cr, sx + s * (12 + k * 3), sy - 2 + k * 2);
+        cairo_curve_to(cr, sx + s * (24 + k * 2), sy - 14 + k, nx + s * (-2), ny - 8, nx + s * 1.5, ny - 1.5);
+        px = nx + s * 1.5;
+        py = ny - 2.5;
     }
     // coverts: small scallops near the shoulder
     for (int k = 0; k < 4; ++k) {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, sx + s * (6 + k * 5), sy - 2 - k * 3, 3, 0.1 * M_PI, 0.9 * M_PI);
+        cairo_arc(cr, sx + s * (6 + k * 5), sy - 6 - k * 3, 3, 0.1 * M_PI, 0.9 * M_PI);
     }
 }
 
@@ -550,7 +553,7 @@ CaseRender renderCase(Door door)
         Material paint{0.45f, 28, 0};
         Field bBody = mask([](cairo_t* cr) {
             cairo_save(cr);
-            cairo_translate(cr, 261, 220);
+            cairo_translate(cr, 265, 220);
             cairo_rotate(cr, -0.5);
             cairo_scale(cr, 13, 8.5);
             cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
@@ -562,15 +565,15 @@ CaseRender renderCase(Door door)
             bBody, [&](int x, int y) { return 7 + 6 * bbDome.at(x, y); },
             [](int x, int y) {
                 float fx = float(x) / kS, fy = float(y) / kS;
-                float breast = smoothstep(3, -2, std::hypot((fx - 254.f) * 1.2f, fy - 224.f) - 6);
+                float breast = smoothstep(3, -2, std::hypot((fx - 258.f) * 1.2f, fy - 224.f) - 6);
                 Rgb back = mix(hex(0x4a3020), hex(0x6a4830), 0.5f + 0.5f * noise2(fx * 0.9f, fy * 0.9f, 9));
                 return mix(back, hex(0xe0c8a0), breast);
             },
             paint);
         Field wing = mask([](cairo_t* cr) {
-            cairo_move_to(cr, 257, 214);
-            cairo_curve_to(cr, 264, 208, 272, 212, 274, 222);
-            cairo_curve_to(cr, 270, 226, 262, 226, 257, 214);
+            cairo_move_to(cr, 261, 214);
+            cairo_curve_to(cr, 268, 208, 276, 212, 278, 222);
+            cairo_curve_to(cr, 274, 226, 266, 226, 261, 214);
             cairo_close_path(cr);
             cairo_fill(cr);
         });
@@ -579,15 +582,15 @@ CaseRender renderCase(Door door)
             wing, [&](int x, int y) { return 13 + 2 * wd.at(x, y); }, [](int, int) { return hex(0x3a2416); }, paint);
         Field wl = mask([](cairo_t* cr) {
             for (int k = 0; k < 3; ++k) {
-                cairo_move_to(cr, 261 + k * 3, 216 + k);
-                cairo_line_to(cr, 272, 222 + k * 0.5);
+                cairo_move_to(cr, 265 + k * 3, 216 + k);
+                cairo_line_to(cr, 276, 222 + k * 0.5);
             }
             cairo_set_line_width(cr, 0.5);
             cairo_stroke(cr);
         });
         sc.r.engrave(wl, 0.4f, -0.6f);
         Field bHead = mask([](cairo_t* cr) {
-            cairo_arc(cr, 254, 206, 7.5, 0, 2 * M_PI);
+            cairo_arc(cr, 258, 206, 7.5, 0, 2 * M_PI);
             cairo_fill(cr);
         });
         Field bhDome = pillow(bHead, 6 * kS);
@@ -596,32 +599,32 @@ CaseRender renderCase(Door door)
             [](int x, int y) {
                 float fx = float(x) / kS, fy = float(y) / kS;
                 Rgb c = mix(hex(0x5a3a24), hex(0x7a5638), clamp01((fy - 199) / 14));
-                float throat = smoothstep(3.f, 0, std::hypot(fx - 250.f, fy - 211.f) - 1.5f);
+                float throat = smoothstep(3.f, 0, std::hypot(fx - 254.f, fy - 211.f) - 1.5f);
                 return mix(c, hex(0xe4d0a8), throat * 0.9f);
             },
             paint);
         Field beak = mask([](cairo_t* cr) {
             // open beak, calling
-            cairo_move_to(cr, 248, 203.5);
-            cairo_line_to(cr, 236.5, 202);
-            cairo_line_to(cr, 247.5, 206.2);
+            cairo_move_to(cr, 252, 203.5);
+            cairo_line_to(cr, 244.5, 202.2);
+            cairo_line_to(cr, 251.5, 206.2);
             cairo_close_path(cr);
-            cairo_move_to(cr, 248, 207.2);
-            cairo_line_to(cr, 238.5, 210.5);
-            cairo_line_to(cr, 248.5, 209.6);
+            cairo_move_to(cr, 252, 207.2);
+            cairo_line_to(cr, 246, 210.2);
+            cairo_line_to(cr, 252.5, 209.6);
             cairo_close_path(cr);
             cairo_fill(cr);
         });
         sc.r.paint(
             beak, [](int, int) { return 16.0f; }, [](int, int) { return hex(0xf0a418); }, paint);
         Field eyeRing = mask([](cairo_t* cr) {
-            cairo_arc(cr, 252.2, 204.2, 2.3, 0, 2 * M_PI);
+            cairo_arc(cr, 256.2, 204.2, 2.3, 0, 2 * M_PI);
             cairo_fill(cr);
         });
         sc.r.paint(
             eyeRing, [](int, int) { return 16.6f; }, [](int, int) { return hex(0xf4ecd8); }, paint);
         Field eye = mask([](cairo_t* cr) {
-            cairo_arc(cr, 252.0, 204.2, 1.45, 0, 2 * M_PI);
+            cairo_arc(cr, 256.0, 204.2, 1.45, 0, 2 * M_PI);
             cairo_fill(cr);
         });
         sc.r.paint(
@@ -868,8 +871,8 @@ CaseRender renderCase(Door door)
         cairo_arc(cr, cx, cy, 5.5, 0, 2 * M_PI);
         cairo_stroke(cr);
         // the maker's inscription
-        setFont(cr, kSerifItalic, 6.6);
-        textPath(cr, "Talmori", cx, cy + 15, 0.5, 0.5);
+        setFont(cr, kSerifItalic, 7.2);
+        textPath(cr, "Talmori", cx, cy + 16, 0.5, 0.5);
         cairo_set_source_rgb(cr, 0.86, 0.76, 0.52);
         cairo_fill(cr);
         Image dial = c.image();
@@ -1134,7 +1137,7 @@ Image BirdClockMiniature(int size)
 void MakeBirdClock(Catalogue& cat)
 {
     CaseRender closed = renderCase(Door::kClosed);
-    cat.png[100] = paletteFrom(closed.image, 0.55f);
+    cat.png[100] = paletteFrom(closed.image, 0.4f);
     Field mask(kW, kW);
     for (size_t i = 0; i < mask.v.size(); ++i)
         mask.v[i] = 1 - clamp01(closed.cover.v[i]);

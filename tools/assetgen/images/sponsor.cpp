@@ -319,7 +319,7 @@ void MakeSponsor(Catalogue& cat)
     for (int i = 0; i < W * H; ++i)
         if (key[size_t(i)])
             solid[size_t(i) * 3] = solid[size_t(i) * 3 + 1] = solid[size_t(i) * 3 + 2] = 0;
-    Pixels q = quantise(solid, W, H, 0.5f, 15, nullptr);
+    Pixels q = quantise(solid, W, H, 0.0f, 15, nullptr);
     cat.aboutPalette.assign(16 * 3, 0);
     cat.aboutPalette[0] = 0;
     cat.aboutPalette[1] = 128;
