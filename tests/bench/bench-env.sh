@@ -8,7 +8,7 @@ WINE=/usr/lib/wine/wine64
 
 bench_start_xvfb() { # <name> [Xvfb options...]: exports the display number in BENCH_<name>
   name=$1; shift
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$BENCH_DIR/$name.display" \
+  Xvfb -displayfd 3 -screen 0 "${VANTREL_SCREEN:-1024x768x24}" -nolisten tcp "$@" 3>"$BENCH_DIR/$name.display" \
     >"$BENCH_DIR/$name.log" 2>&1 &
   echo $! >>"$BENCH_DIR/pids"
   for _ in $(seq 100); do

@@ -1,0 +1,10 @@
+# The frame-cost benchmark of the bird clock: a console program that drives the real shell
+# functions and the real model, with the saver's resources linked in so that the textures go
+# through the same loading path. Run it with tests/bench/run-bench.sh; it is not a ctest test.
+add_executable(frame_bench
+  ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp
+  ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
+  ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
+  ${VANTREL_RC})
+target_compile_options(frame_bench PRIVATE ${VANTREL_WARNINGS})
+target_link_libraries(frame_bench PRIVATE vantrel_win)

@@ -1,0 +1,895 @@
+// Frame-cost benchmark of the bird clock, run under Wine on a virtual screen.
+//
+// Everything measured is the saver's own code: the shell's context and view set-up, the buffer
+// probe and DrawFrame, the real CClockVantrel with its textures loaded through LoadPngTexture's
+// temporary-file path, and the real redraw cycle. The local time is fixed and the sound player
+// is replaced by a counter, so the run is silent and every frame shows the same hands.
+//
+// A frame is timed with the performance counter from before the drawing to after glFinish that
+// follows SwapBuffers, so the rasterisation that the renderer defers to the flush and the swap's
+// copy to the window are both counted. Each round draws one frame of every kind (the model in
+// each redraw state, the same OpenGL commands issued bare, a bare swap, an empty frame and a few
+// components of the frames) in a shuffled order, so that drift of the machine reaches all kinds
+// alike.
+#include "assets/png_texture.h"
+#include "bench/bench_stats.h"
+#include "clocks/ClockVantrel.h"
+#include "clocks/chime_tasks.h"
+#include "clocks/hand_angles.h"
+#include "clocks/local_time.h"
+#include "clocks/redraw_cycle.h"
+#include "clocks/sound_player.h"
+#include "shell/frame_logic.h"
+#include "shell/saver_shell.h"
+
+#include <windows.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifndef GL_CLAMP
+#define GL_CLAMP 0x2900
+#endif
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+struct Options {
+    int nFrames = 200;      // measured rounds of the interleaved frame run
+    int nWarmup = 20;       // rounds drawn first and thrown away
+    int nInitReps = 30;     // Init on fresh models
+    int nLoadReps = 30;     // loads of each image
+    int nStartupReps = 6;   // saver windows created; the first one is the process's first
+    int nCycleFrames = 1021; // frames of the real cycle (five full redraws when the buffer is kept)
+    std::string csvPath;    // raw samples, one per line, when given
+    bool bExplore = true;   // also measure the case list with its textures' state varied
+};
+
+void PrintUsage()
+{
+    std::printf("usage: frame_bench [--frames N] [--warmup N] [--init-reps N] [--load-reps N]\n"
+                "                   [--startup-reps N] [--cycle-frames N] [--csv FILE] [--no-explore] [--quick]\n");
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&](int& nValue) {
+            if (i + 1 >= argc)
+                return false;
+            nValue = std::atoi(argv[++i]);
+            return nValue > 0;
+        };
+        bool bOk = true;
+        if (arg == "--frames")
+            bOk = next(options.nFrames);
+        else if (arg == "--warmup")
+            bOk = next(options.nWarmup);
+        else if (arg == "--init-reps")
+            bOk = next(options.nInitReps);
+        else if (arg == "--load-reps")
+            bOk = next(options.nLoadReps);
+        else if (arg == "--startup-reps")
+            bOk = next(options.nStartupReps);
+        else if (arg == "--cycle-frames")
+            bOk = next(options.nCycleFrames);
+        else if (arg == "--no-explore")
+            options.bExplore = false;
+        else if (arg == "--csv" && i + 1 < argc)
+            options.csvPath = argv[++i];
+        else if (arg == "--quick") {
+            options.nFrames = 20;
+            options.nWarmup = 3;
+            options.nInitReps = 3;
+            options.nLoadReps = 3;
+            options.nStartupReps = 2;
+            options.nCycleFrames = 300;
+            options.bExplore = false;
+        } else
+            bOk = false;
+        if (!bOk) {
+            PrintUsage();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time, sound and raw samples
+
+double g_dMsPerCount = 0.0;
+
+double NowMs()
+{
+    LARGE_INTEGER nCounter;
+    QueryPerformanceCounter(&nCounter);
+    return static_cast<double>(nCounter.QuadPart) * g_dMsPerCount;
+}
+
+// A weekday morning, away from the bird's minutes: no call starts, and the hands never move.
+bool ReadFixedTime(LocalTime& time)
+{
+    time = {10, 8, 30, 16, 11, 2026};
+    return true;
+}
+
+// The shell's failure boxes go to the console: nobody is there to close them.
+int WINAPI ReportBox(HWND, LPCSTR pszText, LPCSTR pszCaption, UINT)
+{
+    std::fprintf(stderr, "frame_bench: message box \"%s\": %s\n", pszCaption, pszText);
+    return IDOK;
+}
+
+int g_nSoundRequests = 0;
+void CountSound(int, unsigned) { ++g_nSoundRequests; }
+
+struct RawSample {
+    std::string kind;
+    int nRound;
+    double dMs;
+};
+std::vector<RawSample> g_raw;
+
+void Record(const std::string& kind, int nRound, double dMs) { g_raw.push_back({kind, nRound, dMs}); }
+
+void PumpPending()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_CLOSE)
+            continue; // the saver closes itself on focus changes; nothing here is input
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window creation to the first frame, through the saver's own window procedure
+
+const char kSaverClass[] = "VantrelBenchSaver";
+const char kPlainClass[] = "VantrelBenchWindow";
+
+bool RegisterClasses()
+{
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = ScreenSaverProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = kSaverClass;
+    if (!RegisterClassA(&windowClass))
+        return false;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = kPlainClass;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+struct StartupSample {
+    double dCreate = 0.0;    // CreateWindowExA: WM_CREATE with settings, model, context, view, timer
+    double dProbeTick = 0.0; // the first tick: the buffer probe
+    double dInitTick = 0.0;  // the second tick: settings and Init
+    double dFrameTick = 0.0; // the third tick: the first frame, with glFinish after its swap
+    double dTotal = 0.0;     // CreateWindowExA called to the first frame finished
+};
+
+bool RunStartup(int nWidth, int nHeight, StartupSample& sample)
+{
+    g_nCounterNow = 0;
+    const double dStart = NowMs();
+    HWND hWnd = CreateWindowExA(WS_EX_TOPMOST, kSaverClass, "Vantrel", WS_POPUP | WS_VISIBLE, 0, 0, nWidth, nHeight,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    sample.dCreate = NowMs() - dStart;
+    if (!hWnd)
+        return false;
+    bool bDrawn = false;
+    while (!bDrawn && NowMs() - dStart < 15000.0) {
+        MSG message;
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+            continue;
+        }
+        if (message.message == WM_CLOSE)
+            continue;
+        const bool bTick = message.message == WM_TIMER && message.hwnd == hWnd;
+        const int32_t nPhase = g_nStartupPhase;
+        const double dBefore = NowMs();
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        if (!bTick)
+            continue;
+        if (nPhase == 0 && g_nStartupPhase == 1) {
+            sample.dProbeTick = NowMs() - dBefore;
+        } else if (nPhase == 1 && g_nStartupPhase == 2) {
+            sample.dInitTick = NowMs() - dBefore;
+        } else if (nPhase == 2 && g_nCounterNow != 0) {
+            glFinish();
+            const double dAfter = NowMs();
+            sample.dFrameTick = dAfter - dBefore;
+            sample.dTotal = dAfter - dStart;
+            bDrawn = true;
+        }
+    }
+    DestroyWindow(hWnd);
+    PumpPending();
+    return bDrawn;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Images
+
+struct Image {
+    uint16_t nId;
+    int nMode;
+    const char* pszName;
+};
+
+// In the order in which Init loads them: the banner first, then the model's seven.
+const Image kImages[] = {
+    {106, PNG_SOLID, "banner"},      {100, PNG_SOLID, "case"},        {101, PNG_ALPHA, "bird"},
+    {102, PNG_ALPHA, "pendulum"},    {103, PNG_ALPHA, "minute hand"}, {104, PNG_ALPHA, "hour hand"},
+    {105, PNG_ALPHA, "cap"},         {107, PNG_SOLID, "mask"},
+};
+
+struct ImageResult {
+    DWORD nBytes = 0;
+    int nWidth = 0, nHeight = 0, nComponents = 0;
+    std::vector<double> load;   // LoadPngTexture, glFinish included
+    std::vector<double> decode; // pngBindF on a stream that already holds the image
+};
+
+// A short-lived stream holding the image's bytes, as LoadPngTexture makes it; null on failure.
+FILE* OpenImageStream(uint16_t nId, DWORD& nBytes)
+{
+    HRSRC hResource = FindResourceA(nullptr, MAKEINTRESOURCEA(nId), "PNG");
+    HGLOBAL hData = hResource ? LoadResource(nullptr, hResource) : nullptr;
+    const void* pData = hData ? LockResource(hData) : nullptr;
+    if (!pData)
+        return nullptr;
+    nBytes = SizeofResource(nullptr, hResource);
+    char szDirectory[MAX_PATH + 1];
+    char szName[MAX_PATH + 1];
+    if (!GetTempPathA(sizeof szDirectory, szDirectory) || !GetTempFileNameA(szDirectory, "vbn", 0, szName))
+        return nullptr;
+    FILE* pFile = std::fopen(szName, "w+bTD");
+    if (!pFile)
+        return nullptr;
+    std::fwrite(pData, 1, nBytes, pFile);
+    return pFile;
+}
+
+void MeasureImages(int nReps, std::vector<ImageResult>& results)
+{
+    results.assign(std::size(kImages), ImageResult());
+    std::vector<FILE*> streams(std::size(kImages), nullptr);
+    for (size_t i = 0; i < std::size(kImages); ++i)
+        streams[i] = OpenImageStream(kImages[i].nId, results[i].nBytes);
+    for (int nRep = 0; nRep < nReps; ++nRep) {
+        for (size_t i = 0; i < std::size(kImages); ++i) {
+            const Image& image = kImages[i];
+            ImageResult& result = results[i];
+            double dStart = NowMs();
+            GLuint nName = LoadPngTexture(image.nId, image.nMode);
+            glFinish();
+            result.load.push_back(NowMs() - dStart);
+            if (nRep == 0 && nName) {
+                GLint nFormat = 0;
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &result.nWidth);
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &result.nHeight);
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &nFormat);
+                result.nComponents = nFormat == GL_RGBA || nFormat == GL_RGBA8 || nFormat == 4 ? 4 : 3;
+            }
+            glDeleteTextures(1, &nName);
+            if (!streams[i])
+                continue;
+            std::rewind(streams[i]);
+            pngSetStandardOrientation(1);
+            dStart = NowMs();
+            nName = pngBindF(streams[i], 0, image.nMode, nullptr, GL_CLAMP, GL_LINEAR, GL_LINEAR);
+            glFinish();
+            result.decode.push_back(NowMs() - dStart);
+            glDeleteTextures(1, &nName);
+        }
+    }
+    for (FILE* pFile : streams)
+        if (pFile)
+            std::fclose(pFile);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+constexpr int kStateCount = 5;
+const char* const kStateNames[kStateCount] = {"kRedrawFull", "kRedrawFullBack", "kRedrawHands", "kRedrawHandsBack",
+                                              "kRedrawSwing"};
+
+// Frame kinds of one round.
+enum Kind : int {
+    kModelFirst = 0,                        // 0 to 4: the model, by redraw state
+    kBareFirst = kModelFirst + kStateCount, // 5 to 9: the same commands issued bare
+    kSwapOnly = kBareFirst + kStateCount,   // a bare frame: the swap alone
+    kEmptyFrame,                            // an empty frame: full clear and swap
+    // Components of the frames above, to see where their time goes.
+    kClearSwingBox,  // clear of the swing box and swap
+    kCaseOnly,       // full clear, the masked case list, swap
+    kFullNoSwap,     // the full redraw's commands with glFinish and no swap
+    kSwingNoSwap,    // the swing frame's commands with glFinish and no swap
+    kKindCount
+};
+
+struct Scene {
+    CClockVantrel* pClock = nullptr;
+    int nWidth = 0, nHeight = 0;
+    double dHourAngle = 0.0, dMinuteAngle = 0.0;
+};
+
+// The scissor box in force while a state is drawn (off for the full redraws).
+void SetScissorFor(const Scene& scene, int nState)
+{
+    if (nState == kRedrawFull || nState == kRedrawFullBack) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const ScissorBox& box = nState == kRedrawSwing ? kBirdClockBoxes.swing : kBirdClockBoxes.hands;
+    const ScissorBox pixels = BoxToPixels(box, scene.nWidth, scene.nHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pixels.nX, pixels.nY, pixels.nWidth, pixels.nHeight);
+}
+
+// The model's OpenGL commands for a state, issued directly: its lists, its matrices, nothing else.
+void DrawBare(const Scene& scene, int nState)
+{
+    const GLuint nBase = scene.pClock->m_nListBase;
+    glLoadIdentity();
+    LARGE_INTEGER nCounter;
+    QueryPerformanceCounter(&nCounter);
+    const float fSeconds = ElapsedSeconds(nCounter.QuadPart, g_nCounterStart, g_fSecondsPerCount);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glTranslatef(320.0f, 320.0f, 0.0f);
+    glRotated(12.0 * std::sin(2.0f * fSeconds * 3.14159265f), 0.0, 0.0, 1.0);
+    glCallList(nBase + 1);
+    glPopMatrix();
+    glCallList(nBase + 0);
+    if (nState == kRedrawFull || nState == kRedrawFullBack)
+        glCallList(scene.pClock->m_nBannerList);
+    if (nState == kRedrawSwing)
+        return;
+    glPushMatrix();
+    glTranslatef(323.0f, 235.0f, 0.0f);
+    glRotated(scene.dHourAngle, 0.0, 0.0, 1.0);
+    glCallList(nBase + 3);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(323.0f, 235.0f, 0.0f);
+    glRotated(scene.dMinuteAngle, 0.0, 0.0, 1.0);
+    glCallList(nBase + 4);
+    glPopMatrix();
+    glCallList(nBase + 5);
+}
+
+struct FrameTime {
+    double dTotal; // drawing, flush, swap and glFinish
+    double dIssue; // until the drawing calls have returned
+};
+
+FrameTime DrawOneFrame(const Scene& scene, int nKind)
+{
+    if (nKind < kBareFirst) {
+        const int nState = nKind - kModelFirst;
+        SetScissorFor(scene, nState);
+        scene.pClock->m_nRedrawState = nState;
+    } else if (nKind < kSwapOnly) {
+        SetScissorFor(scene, nKind - kBareFirst);
+    } else if (nKind == kClearSwingBox || nKind == kSwingNoSwap) {
+        SetScissorFor(scene, kRedrawSwing);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    const double dStart = NowMs();
+    if (nKind < kBareFirst) {
+        DrawFrame();
+    } else if (nKind < kSwapOnly) {
+        DrawBare(scene, nKind - kBareFirst);
+    } else if (nKind == kEmptyFrame || nKind == kClearSwingBox) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else if (nKind == kCaseOnly) {
+        glLoadIdentity();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glCallList(scene.pClock->m_nListBase + 0);
+    } else if (nKind == kFullNoSwap) {
+        DrawBare(scene, kRedrawFull);
+    } else if (nKind == kSwingNoSwap) {
+        DrawBare(scene, kRedrawSwing);
+    }
+    const double dIssued = NowMs();
+    if (nKind == kFullNoSwap || nKind == kSwingNoSwap) {
+        glFinish();
+    } else {
+        if (nKind != kSwapOnly)
+            glFlush();
+        SwapBuffers(g_hDC);
+        glFinish();
+    }
+    const double dEnd = NowMs();
+    return {dEnd - dStart, dIssued - dStart};
+}
+
+const char* const kComponentNames[] = {
+    "swap alone (bare frame)",           "full clear + swap (empty frame)", "swing-box clear + swap",
+    "full clear + case list + swap",     "full redraw commands, no swap",   "swing commands, no swap",
+};
+
+std::string KindName(int nKind)
+{
+    static const char* const s_apszCsvNames[] = {"swap", "clear+swap", "swingclear+swap", "case+swap",
+                                                 "full-noswap", "swing-noswap"};
+    if (nKind < kBareFirst)
+        return std::string("model.") + kStateNames[nKind - kModelFirst];
+    if (nKind < kSwapOnly)
+        return std::string("bare.") + kStateNames[nKind - kBareFirst];
+    return s_apszCsvNames[nKind - kSwapOnly];
+}
+
+struct FrameResults {
+    std::array<std::vector<double>, kKindCount> total;
+    std::array<std::vector<double>, kKindCount> issue;
+};
+
+void MeasureFrames(const Scene& scene, const Options& options, FrameResults& results)
+{
+    std::mt19937 random(20260116u);
+    std::array<int, kKindCount> order;
+    for (int i = 0; i < kKindCount; ++i)
+        order[i] = i;
+    for (int nRound = -options.nWarmup; nRound < options.nFrames; ++nRound) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (int nKind : order) {
+            const FrameTime time = DrawOneFrame(scene, nKind);
+            if (nRound < 0)
+                continue;
+            results.total[nKind].push_back(time.dTotal);
+            results.issue[nKind].push_back(time.dIssue);
+            Record(KindName(nKind), nRound, time.dTotal);
+        }
+        PumpPending();
+    }
+}
+
+// The real cycle: Update on every fifth frame as the shell calls it, frames bucketed by the
+// state in which they were drawn.
+struct CycleResults {
+    std::array<std::vector<double>, kStateCount> byState;
+    double dTotalMs = 0.0;
+    int nFrames = 0;
+};
+
+void MeasureCycle(CClockVantrel& clock, int nFrames, CycleResults& results)
+{
+    clock.m_nRedrawState = kRedrawFull;
+    glDisable(GL_SCISSOR_TEST);
+    g_nBirdRedrawCount = 0;
+    g_nFramesSinceUpdate = 0;
+    for (int i = 0; i < nFrames; ++i) {
+        const double dStart = NowMs();
+        if (CountFrameForUpdate(g_nFramesSinceUpdate))
+            clock.Update();
+        const int nState = clock.m_nRedrawState;
+        DrawFrame();
+        glFlush();
+        SwapBuffers(g_hDC);
+        glFinish();
+        const double dMs = NowMs() - dStart;
+        if (nState >= 0 && nState < kStateCount)
+            results.byState[nState].push_back(dMs);
+        results.dTotalMs += dMs;
+        Record(std::string("cycle.") + (nState >= 0 && nState < kStateCount ? kStateNames[nState] : "?"), i, dMs);
+        if (i % 16 == 15)
+            PumpPending();
+    }
+    results.nFrames = nFrames;
+}
+
+// What the masked case's cost depends on: the same case list drawn full-window with the two
+// textures' wrap mode, filter or texel format changed for the measurement and restored after.
+struct CaseVariant {
+    const char* pszName;
+    GLint nWrap;
+    GLint nFilter;
+    GLint nInternalFormat; // 0: as loaded
+};
+
+const CaseVariant kCaseVariants[] = {
+    {"as loaded: GL_CLAMP, GL_LINEAR, RGB", GL_CLAMP, GL_LINEAR, 0},
+    {"GL_CLAMP_TO_EDGE, GL_LINEAR, RGB", 0x812F, GL_LINEAR, 0},
+    {"GL_CLAMP, GL_NEAREST, RGB", GL_CLAMP, GL_NEAREST, 0},
+    {"GL_CLAMP, GL_LINEAR, RGBA8", GL_CLAMP, GL_LINEAR, GL_RGBA8},
+    {"GL_CLAMP_TO_EDGE, GL_LINEAR, RGBA8", 0x812F, GL_LINEAR, GL_RGBA8},
+    {"GL_CLAMP_TO_EDGE, GL_NEAREST, RGBA8", 0x812F, GL_NEAREST, GL_RGBA8},
+};
+
+void SetCaseTextures(const CClockVantrel& clock, const CaseVariant& variant, const std::vector<uint8_t>* pTexels)
+{
+    const GLuint anNames[] = {clock.m_nCaseTexture, clock.m_nMaskTexture};
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, anNames[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, variant.nWrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, variant.nWrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, variant.nFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, variant.nFilter);
+        GLint nWidth = 0, nHeight = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &nWidth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &nHeight);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const GLint nFormat = variant.nInternalFormat ? variant.nInternalFormat : GL_RGB;
+        glTexImage2D(GL_TEXTURE_2D, 0, nFormat, nWidth, nHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, pTexels[i].data());
+        glPopClientAttrib();
+    }
+}
+
+void MeasureCaseVariants(const Scene& scene, int nRounds, std::vector<std::vector<double>>& results)
+{
+    CClockVantrel& clock = *scene.pClock;
+    // The texels as loaded, to upload again in each format.
+    std::vector<uint8_t> aTexels[2];
+    const GLuint anNames[] = {clock.m_nCaseTexture, clock.m_nMaskTexture};
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, anNames[i]);
+        GLint nWidth = 0, nHeight = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &nWidth);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &nHeight);
+        aTexels[i].resize(static_cast<size_t>(nWidth) * nHeight * 3);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, aTexels[i].data());
+        glPopClientAttrib();
+    }
+    results.assign(std::size(kCaseVariants), std::vector<double>());
+    glDisable(GL_SCISSOR_TEST);
+    for (int nRound = -3; nRound < nRounds; ++nRound) {
+        for (size_t v = 0; v < std::size(kCaseVariants); ++v) {
+            SetCaseTextures(clock, kCaseVariants[v], aTexels);
+            glFinish();
+            const double dStart = NowMs();
+            glLoadIdentity();
+            glClear(GL_COLOR_BUFFER_BIT);
+            glCallList(clock.m_nListBase + 0);
+            glFlush();
+            SwapBuffers(g_hDC);
+            glFinish();
+            if (nRound >= 0)
+                results[v].push_back(NowMs() - dStart);
+        }
+        PumpPending();
+    }
+    SetCaseTextures(clock, kCaseVariants[0], aTexels);
+}
+
+// Share of the window's pixels that the last drawn frame lit, read from the back buffer.
+double LitShare(int nWidth, int nHeight)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(nWidth) * nHeight * 3);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, nWidth, nHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPopClientAttrib();
+    size_t nLit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 3)
+        nLit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) > 8;
+    return static_cast<double>(nLit) / (static_cast<double>(nWidth) * nHeight);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Report
+
+const char* Verdict(bool bMet) { return bMet ? "met" : "MISSED"; }
+
+std::string Cell(const Summary& summary, int nDecimals = 2)
+{
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%.*f [%.*f-%.*f]", nDecimals, summary.dMedian, nDecimals, summary.dP10, nDecimals,
+                  summary.dP90);
+    return sz;
+}
+
+void WriteCsv(const std::string& path)
+{
+    FILE* pFile = std::fopen(path.c_str(), "w");
+    if (!pFile) {
+        std::fprintf(stderr, "frame_bench: cannot write %s\n", path.c_str());
+        return;
+    }
+    std::fprintf(pFile, "kind,round,ms\n");
+    for (const RawSample& sample : g_raw)
+        std::fprintf(pFile, "%s,%d,%.4f\n", sample.kind.c_str(), sample.nRound, sample.dMs);
+    std::fclose(pFile);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return 2;
+    std::setvbuf(stdout, nullptr, _IOLBF, 4096);
+
+    LARGE_INTEGER nFrequency;
+    QueryPerformanceFrequency(&nFrequency);
+    g_dMsPerCount = 1000.0 / static_cast<double>(nFrequency.QuadPart);
+    SetLocalTimeSource(ReadFixedTime);
+    SetSoundSink(CountSound);
+    g_pfnMessageBox = ReportBox;
+
+    const int nWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int nHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (!RegisterClasses()) {
+        std::fprintf(stderr, "frame_bench: cannot register the window classes\n");
+        return 1;
+    }
+
+    // 1. Window creation to the first frame, through ScreenSaverProc; the first is the process's first.
+    std::fprintf(stderr, "frame_bench: start-up (%d windows)\n", options.nStartupReps);
+    std::vector<StartupSample> startups;
+    for (int i = 0; i < options.nStartupReps; ++i) {
+        StartupSample sample;
+        if (!RunStartup(nWidth, nHeight, sample)) {
+            std::fprintf(stderr, "frame_bench: the saver window drew no frame\n");
+            return 1;
+        }
+        startups.push_back(sample);
+        Record("startup.total", i, sample.dTotal);
+    }
+
+    // 2. The benchmark's own window, set up by the shell's functions.
+    HWND hWnd = CreateWindowExA(WS_EX_TOPMOST, kPlainClass, "Vantrel bench", WS_POPUP | WS_VISIBLE, 0, 0, nWidth,
+                                nHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    PumpPending();
+    auto* pClock = new CClockVantrel();
+    g_pClock = pClock;
+    if (!hWnd || !CreateGLContext(hWnd)) {
+        std::fprintf(stderr, "frame_bench: no OpenGL context\n");
+        return 1;
+    }
+    pClock->m_bBufferKept = ProbeBufferRetention() ? 1 : 0;
+    pClock->m_bTicTac = true;
+    pClock->m_bBellHours = true;
+    pClock->m_bBellHalfHours = true;
+    pClock->m_bBellQuarterHours = true;
+    double dStart = NowMs();
+    pClock->Init();
+    glFinish();
+    const double dFirstInit = NowMs() - dStart;
+    g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
+    LARGE_INTEGER nCounter;
+    QueryPerformanceCounter(&nCounter);
+    g_nCounterStart = nCounter.QuadPart;
+
+    const char* pszRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* pszVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    GLint anViewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, anViewport);
+    // The pixel format that the shell's request got: what the renderer has to fill per pixel.
+    GLint anBits[8] = {};
+    const GLenum anBitQueries[] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS,
+                                   GL_DEPTH_BITS, GL_STENCIL_BITS, 0x80A8 /* GL_SAMPLE_BUFFERS */,
+                                   0x80A9 /* GL_SAMPLES */};
+    for (size_t i = 0; i < std::size(anBitQueries); ++i)
+        glGetIntegerv(anBitQueries[i], &anBits[i]);
+    const int nPixelFormat = GetPixelFormat(g_hDC);
+    const bool bTexturesLoaded = pClock->m_nCaseTexture && pClock->m_nMaskTexture && pClock->m_nBirdTexture &&
+                                 pClock->m_nPendulumTexture && pClock->m_nMinuteHandTexture &&
+                                 pClock->m_nHourHandTexture && pClock->m_nCapTexture;
+
+    // 3. Init on fresh models, their textures and lists deleted after each.
+    std::fprintf(stderr, "frame_bench: Init x%d\n", options.nInitReps);
+    std::vector<double> inits;
+    for (int i = 0; i < options.nInitReps; ++i) {
+        CClockVantrel model;
+        model.m_nViewWidth = nWidth;
+        model.m_nViewHeight = nHeight;
+        dStart = NowMs();
+        model.Init();
+        glFinish();
+        inits.push_back(NowMs() - dStart);
+        Record("init", i, inits.back());
+        const GLuint anTextures[] = {model.m_nCaseTexture,       model.m_nMaskTexture,     model.m_nBirdTexture,
+                                     model.m_nPendulumTexture,   model.m_nMinuteHandTexture, model.m_nHourHandTexture,
+                                     model.m_nCapTexture};
+        glDeleteTextures(static_cast<GLsizei>(std::size(anTextures)), anTextures);
+        glDeleteLists(model.m_nListBase, 6);
+        glDeleteLists(model.m_nBannerList, 1);
+    }
+
+    // 4. Each image alone.
+    std::fprintf(stderr, "frame_bench: images x%d\n", options.nLoadReps);
+    std::vector<ImageResult> images;
+    MeasureImages(options.nLoadReps, images);
+
+    // 5. A check that the frames measured show the clock.
+    Scene scene;
+    scene.pClock = pClock;
+    scene.nWidth = nWidth;
+    scene.nHeight = nHeight;
+    scene.dHourAngle = HourHandAngle(10, 8, kOffsetHandPointsLeft);
+    scene.dMinuteAngle = MinuteHandAngle(8, 30, kOffsetHandPointsLeft);
+    pClock->m_nRedrawState = kRedrawFull;
+    glDisable(GL_SCISSOR_TEST);
+    DrawFrame();
+    glFinish();
+    const double dModelLit = LitShare(nWidth, nHeight);
+    glDisable(GL_SCISSOR_TEST);
+    DrawBare(scene, kRedrawFull);
+    glFinish();
+    const double dBareLit = LitShare(nWidth, nHeight);
+
+    // 6. The interleaved frames, then the real cycle.
+    std::fprintf(stderr, "frame_bench: frames, %d rounds of %d after %d warm-up rounds\n", options.nFrames,
+                 static_cast<int>(kKindCount), options.nWarmup);
+    FrameResults frames;
+    MeasureFrames(scene, options, frames);
+    std::vector<std::vector<double>> caseVariants;
+    if (options.bExplore) {
+        std::fprintf(stderr, "frame_bench: the case list's texture variants\n");
+        MeasureCaseVariants(scene, options.nFrames / 4, caseVariants);
+    }
+    std::fprintf(stderr, "frame_bench: real cycle, %d frames\n", options.nCycleFrames);
+    CycleResults cycle;
+    MeasureCycle(*pClock, options.nCycleFrames, cycle);
+
+    // ------------------------------------------------------------------------------------------
+    std::printf("Vantrel frame-cost benchmark: the bird clock\n");
+    std::printf("  screen %dx%d, viewport %dx%d, renderer %s, OpenGL %s\n", nWidth, nHeight, anViewport[2],
+                anViewport[3], pszRenderer ? pszRenderer : "?", pszVersion ? pszVersion : "?");
+    std::printf("  pixel format %d: colour %d/%d/%d/%d, depth %d, stencil %d, sample buffers %d, samples %d\n",
+                nPixelFormat, anBits[0], anBits[1], anBits[2], anBits[3], anBits[4], anBits[5], anBits[6], anBits[7]);
+    std::printf("  buffer probe: swap %s the back buffer (m_bBufferKept %d)\n",
+                pClock->m_bBufferKept ? "keeps" : "does not keep", pClock->m_bBufferKept);
+    std::printf("  textures %s; a full frame lights %.1f%% of the pixels (bare reference %.1f%%)\n",
+                bTexturesLoaded ? "all loaded" : "NOT ALL LOADED", dModelLit * 100.0, dBareLit * 100.0);
+    std::printf("  times in ms: median [10th-90th percentile]; a frame is drawing + glFlush + SwapBuffers + "
+                "glFinish\n\n");
+
+    std::printf("Frames: %d rounds after %d warm-up rounds, every kind once per round in shuffled order\n",
+                options.nFrames, options.nWarmup);
+    std::printf("  %-17s | %-7s %-15s %-7s | %-7s %-15s %-7s | %-6s %-19s | %s\n", "state", "model", "p10-p90", "min",
+                "bare", "p10-p90", "min", "ratio", "paired ratio", "model calls (CPU)");
+    std::array<Summary, kKindCount> summaries;
+    for (int i = 0; i < kKindCount; ++i)
+        summaries[i] = Summarise(frames.total[i]);
+    auto range = [](const Summary& summary) {
+        char sz[40];
+        std::snprintf(sz, sizeof sz, "%.2f-%.2f", summary.dP10, summary.dP90);
+        return std::string(sz);
+    };
+    bool bOverheadMet = true;
+    double dWorstRatio = 0.0;
+    for (int nState = 0; nState < kStateCount; ++nState) {
+        const Summary& model = summaries[kModelFirst + nState];
+        const Summary& bare = summaries[kBareFirst + nState];
+        const double dRatio = bare.dMedian > 0.0 ? model.dMedian / bare.dMedian : 0.0;
+        const Summary paired =
+            Summarise(PairedRatios(frames.total[kModelFirst + nState], frames.total[kBareFirst + nState]));
+        const Summary issue = Summarise(frames.issue[kModelFirst + nState]);
+        // The paired ratio is the verdict: drift of the machine cancels within a round.
+        dWorstRatio = std::max(dWorstRatio, paired.dMedian);
+        bOverheadMet = bOverheadMet && paired.dMedian <= 1.10;
+        std::printf("  %-17s | %-7.2f %-15s %-7.2f | %-7.2f %-15s %-7.2f | %-6.3f %-19s | %s\n", kStateNames[nState],
+                    model.dMedian, range(model).c_str(), model.dMin, bare.dMedian, range(bare).c_str(), bare.dMin,
+                    dRatio, Cell(paired, 3).c_str(), Cell(issue, 3).c_str());
+    }
+    std::printf("  (ratio: model median / bare median; paired ratio: model / bare frame of the same round)\n");
+    std::printf("  %-33s | %-7s %-15s %s\n", "bare frames and components", "median", "p10-p90", "min");
+    for (int nKind = kSwapOnly; nKind < kKindCount; ++nKind) {
+        const Summary& summary = summaries[nKind];
+        std::printf("  %-33s | %-7.2f %-15s %.2f\n", kComponentNames[nKind - kSwapOnly], summary.dMedian,
+                    range(summary).c_str(), summary.dMin);
+    }
+    std::printf("\n");
+
+    if (!caseVariants.empty()) {
+        std::printf("The masked case list alone, full clear + case + swap, by the state of its two textures\n");
+        for (size_t v = 0; v < caseVariants.size(); ++v)
+            std::printf("  %-40s %s\n", kCaseVariants[v].pszName, Cell(Summarise(caseVariants[v])).c_str());
+        std::printf("\n");
+    }
+
+    std::printf("Real cycle: %d frames back to back, Update before every fifth Draw\n", cycle.nFrames);
+    for (int nState = 0; nState < kStateCount; ++nState) {
+        if (cycle.byState[nState].empty())
+            continue;
+        std::printf("  %-18s %4zu frames  %s\n", kStateNames[nState], cycle.byState[nState].size(),
+                    Cell(Summarise(cycle.byState[nState])).c_str());
+    }
+    const double dMeanFrame = cycle.nFrames ? cycle.dTotalMs / cycle.nFrames : 0.0;
+    std::printf("  mean frame %.2f ms: %.0f%% of a 10 ms timer tick\n\n", dMeanFrame, dMeanFrame / 10.0 * 100.0);
+
+    const Summary initSummary = Summarise(inits);
+    std::printf("Init (banner and seven textures through temporary files, six display lists, glFinish)\n");
+    std::printf("  first in this window %.2f ms; fresh models x%zu: %s, min %.2f, max %.2f\n", dFirstInit,
+                inits.size(), Cell(initSummary).c_str(), initSummary.dMin, initSummary.dMax);
+    std::printf("\nLoadPngTexture per image (x%d; decode+upload: the same bytes read by pngBindF from an open "
+                "stream)\n",
+                options.nLoadReps);
+    std::printf("  %-5s %-12s %-8s %-10s %-22s %-22s %s\n", "id", "image", "bytes", "texture", "LoadPngTexture",
+                "decode+upload", "file detour");
+    double dLoadSum = 0.0;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const Summary load = Summarise(images[i].load);
+        const Summary decode = Summarise(images[i].decode);
+        dLoadSum += load.dMedian;
+        char szTexture[32];
+        std::snprintf(szTexture, sizeof szTexture, "%dx%d %s", images[i].nWidth, images[i].nHeight,
+                      images[i].nComponents == 4 ? "RGBA" : "RGB");
+        std::printf("  %-5u %-12s %-8lu %-10s %-22s %-22s %.3f\n", kImages[i].nId, kImages[i].pszName,
+                    static_cast<unsigned long>(images[i].nBytes), szTexture, Cell(load, 3).c_str(),
+                    Cell(decode, 3).c_str(), load.dMedian - decode.dMedian);
+    }
+    std::printf("  sum of the eight medians %.2f ms\n\n", dLoadSum);
+
+    std::vector<double> totals, creates, probes, initTicks, frameTicks;
+    for (size_t i = 1; i < startups.size(); ++i) {
+        totals.push_back(startups[i].dTotal);
+        creates.push_back(startups[i].dCreate);
+        probes.push_back(startups[i].dProbeTick);
+        initTicks.push_back(startups[i].dInitTick);
+        frameTicks.push_back(startups[i].dFrameTick);
+    }
+    const StartupSample& cold = startups.front();
+    auto waiting = [](const StartupSample& s) { return s.dTotal - s.dCreate - s.dProbeTick - s.dInitTick - s.dFrameTick; };
+    std::vector<double> waits;
+    for (size_t i = 1; i < startups.size(); ++i)
+        waits.push_back(waiting(startups[i]));
+    std::printf("Window creation to the first frame (saver window with ScreenSaverProc as its procedure)\n");
+    std::printf("  %-40s %-10s %s\n", "", "first", "later windows (median [min-max])");
+    auto row = [](const char* pszName, double dCold, const std::vector<double>& warm) {
+        const Summary s = Summarise(warm);
+        if (warm.empty())
+            std::printf("  %-40s %-10.2f\n", pszName, dCold);
+        else
+            std::printf("  %-40s %-10.2f %.2f [%.2f-%.2f]\n", pszName, dCold, s.dMedian, s.dMin, s.dMax);
+    };
+    row("CreateWindowExA (WM_CREATE)", cold.dCreate, creates);
+    row("first tick: buffer probe", cold.dProbeTick, probes);
+    row("second tick: settings and Init", cold.dInitTick, initTicks);
+    row("third tick: first frame (+glFinish)", cold.dFrameTick, frameTicks);
+    row("waiting for the 10 ms timer", waiting(cold), waits);
+    row("total", cold.dTotal, totals);
+    std::printf("\n");
+
+    const double dSwingShare = summaries[kModelFirst + kRedrawSwing].dMedian / summaries[kModelFirst + kRedrawFull].dMedian;
+    const bool bInitMet = initSummary.dMedian < 50.0 && dFirstInit < 50.0;
+    std::printf("Targets\n");
+    std::printf("  every state within 1.10 x its bare reference: worst paired ratio %.3f -> %s\n", dWorstRatio,
+                Verdict(bOverheadMet));
+    const double dSwingShareFast =
+        summaries[kModelFirst + kRedrawSwing].dP10 / summaries[kModelFirst + kRedrawFull].dP10;
+    std::printf("  kRedrawSwing frame at most 0.10 x kRedrawFull: medians %.3f -> %s; 10th percentiles %.3f -> %s\n",
+                dSwingShare, Verdict(dSwingShare <= 0.10), dSwingShareFast, Verdict(dSwingShareFast <= 0.10));
+    std::printf("  Init under 50 ms: first %.2f, median %.2f -> %s\n", dFirstInit, initSummary.dMedian,
+                Verdict(bInitMet));
+    std::printf("  (sound requests seen and dropped by the benchmark: %d)\n", g_nSoundRequests);
+
+    if (!options.csvPath.empty())
+        WriteCsv(options.csvPath);
+
+    StopChimeTasks();
+    delete pClock;
+    g_pClock = nullptr;
+    ReleaseGL(g_hRC, hWnd, g_hDC);
+    g_hRC = nullptr;
+    g_hDC = nullptr;
+    DestroyWindow(hWnd);
+    return 0;
+}

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Runs the frame-cost benchmark of the bird clock (bench/frame_bench.cpp) on a 1920 by 1080
+# virtual screen and prints its table. Extra arguments go to the benchmark (--quick for a short
+# run, --csv FILE for the raw samples; see frame_bench --help).
+# usage: tests/bench/run-bench.sh <windows build dir> [benchmark options...]
+set -eu
+cd "$(dirname "$0")/../.."
+build=${1:?usage: tests/bench/run-bench.sh <windows build dir> [benchmark options...]}
+shift
+if [ ! -f "$build/frame_bench.exe" ]; then
+  echo "run-bench: $build/frame_bench.exe is missing; build it with: cmake --build $build" >&2
+  exit 1
+fi
+export VANTREL_SCREEN="${VANTREL_SCREEN:-1920x1080x24}"
+. tests/bench/bench-env.sh
+trap bench_stop EXIT INT TERM
+# NOTE: called in a condition so that set -e does not stop inside it: on a new prefix
+# `wineserver -p` fails because wineboot's server is still up, which is harmless.
+bench_start "$build" || { echo "run-bench: the bench did not start" >&2; exit 1; }
+echo "run-bench: $(nproc) CPUs, Xvfb screen $VANTREL_SCREEN, $("$WINE" --version)"
+# Other work on the machine slows every figure alike; the load average says how much there was.
+echo "run-bench: load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$WINE" "$build/frame_bench.exe" "$@"
+echo "run-bench: load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
