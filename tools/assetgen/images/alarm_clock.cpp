@@ -337,6 +337,23 @@ Image renderClock()
             q[1] *= k;
             q[2] *= k;
         }
+    // the domed crystal over the dial catches the light along its upper left
+    {
+        Canvas g(kW, kW, kS);
+        cairo_t* gc = g.cr();
+        cairo_pattern_t* p = cairo_pattern_create_radial(kPx - 40, kPy - 50, 60, kPx, kPy, 154);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.82, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.97, 1, 1, 1, 0.35);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+        cairo_arc(gc, kPx, kPy, 153, M_PI * 0.95, M_PI * 1.55);
+        cairo_arc_negative(gc, kPx - 6, kPy - 6, 120, M_PI * 1.55, M_PI * 0.95);
+        cairo_close_path(gc);
+        cairo_set_source(gc, p);
+        cairo_fill(gc);
+        cairo_pattern_destroy(p);
+        hi.overImage(g.image());
+    }
     // maker's name under the clock
     Canvas t(kW, kW, kS);
     setFont(t.cr(), kSerifItalic, 15);

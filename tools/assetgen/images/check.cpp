@@ -166,6 +166,20 @@ bool CheckCatalogue(const std::string& artDir)
         }
     if (outside)
         fail("glass lies outside the swing box", 133);
+    // The pendulum rod is cut from x 12.8..25.6, y 256..410: plain wood, no moulding or edge.
+    double prev = -1;
+    int jumps = 0;
+    for (int y = 256; y < 410; ++y) {
+        double sum = 0;
+        for (int x = 13; x < 26; ++x)
+            sum += brightness(west, x, y);
+        double mean = sum / 13;
+        if (mean < 40 || (prev >= 0 && std::fabs(mean - prev) > 14))
+            ++jumps;
+        prev = mean;
+    }
+    if (jumps)
+        fail("the rod's strip is not plain wood", 134);
     if (bright)
         fail("is not dark on the glass", 134);
 

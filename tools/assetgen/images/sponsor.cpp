@@ -232,8 +232,8 @@ Image renderBanner()
     // grass
     foliage(cr, 36, 84, 36, 4, 60, 7, 9, 0);
     cairo_save(cr);
-    cairo_translate(cr, 10, 14);
-    cairo_scale(cr, 0.52, 0.52);
+    cairo_translate(cr, 6, 6);
+    cairo_scale(cr, 0.58, 0.58);
     figure(cr);
     cairo_restore(cr);
     Image pic = c.image();

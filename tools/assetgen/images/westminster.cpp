@@ -86,13 +86,6 @@ CaseOut renderCase()
         cairo_fill(cr);
     });
     wood(carcase, 4, nullptr, 0, kWalnut);
-    // Raised stiles along both sides of the lower case: plain straight grain.
-    Field stiles = mask([](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 270, 44, 154);
-        cairo_rectangle(cr, 212, 270, 44, 154);
-        cairo_fill(cr);
-    });
-    wood(stiles, 6, nullptr, 0, kWalnut, 1.02f);
     // Bevelled inner panel around the window
     Field panel = mask([](cairo_t* cr) {
         cairo_rectangle(cr, 50, 274, 156, 146);
@@ -223,6 +216,15 @@ CaseOut renderCase()
             return 7 + 3 * std::sin(fy / 12 * float(M_PI));
         },
         [](int x, int y) { return woodAt(float(x) / kS, float(y) / kS, kWalnutCross); }, varnish);
+
+    // Stiles along both sides of the lower case, running through the moulding: plain
+    // straight grain (the pendulum rod is cut from the left one).
+    Field stiles = mask([](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 252, 44, 172);
+        cairo_rectangle(cr, 212, 252, 44, 172);
+        cairo_fill(cr);
+    });
+    wood(stiles, 7.5f, nullptr, 0, kWalnut, 1.02f);
 
     // Base: stepped mouldings and a turned drop
     Field base = mask([](cairo_t* cr) {
