@@ -192,7 +192,7 @@ Image renderClock()
         Field bd = pillow(bell, 40 * kS);
         r.paint(
             bell, [&](int x, int y) { return 6 + 22 * bd.at(x, y); },
-            [&](int x, int y) {
+            [&](int, int y) {
                 float fy = float(y) / kS;
                 float v = 0.95f + 0.1f * (float(b.y) - fy) / float(b.r);
                 return kRed * v;
@@ -209,7 +209,7 @@ Image renderClock()
             cairo_stroke(cr);
         });
         r.paint(
-            rim, [&](int x, int y) { return 8 + 0 * float(x + y); }, [](int, int) { return hex(0x8a0c10); }, enamel);
+            rim, [](int, int) { return 8.0f; }, [](int, int) { return hex(0x8a0c10); }, enamel);
         Field stud = mask([&](cairo_t* cr) {
             double a = b.tilt * M_PI / 180;
             cairo_arc(cr, b.x + std::sin(a) * b.r * 0.72, b.y - std::cos(a) * b.r * 0.72, 7, 0, 2 * M_PI);

@@ -533,12 +533,10 @@ CaseRender renderCase(Door door)
             cairo_close_path(cr);
             cairo_fill(cr);
         });
-        Field ldDome = pillow(leafDoor, 2 * kS);
         sc.r.paint(
             leafDoor,
-            [&](int x, int) { return 12.0f + float(x / kS - kDoorX1) * 0.35f + ldDome.at(x, 0 + 0) * 0; },
+            [&](int x, int) { return 12.0f + float(x / kS - kDoorX1) * 0.35f; },
             [](int x, int y) { return woodAt(float(y) / kS, float(x) / kS * 3, kBoard) * 1.15f; }, sc.wood);
-        (void)ldDome;
         Field ldPlank = mask([](cairo_t* cr) {
             for (double k = 1; k < 3; ++k) {
                 double x = kDoorX1 + 1 + k * 16.0 / 3;
@@ -978,7 +976,7 @@ Image renderPendulum()
 }
 
 // A hand pointing left, drawn by `outline` in picture pixels; ivory with a bevel and a drop shadow.
-Image renderIvoryHand(int W, int H, double pivotX, double pivotY, double shadowDx, double shadowDy,
+Image renderIvoryHand(int W, int H, double shadowDx, double shadowDy,
                       const std::function<void(cairo_t*)>& outline)
 {
     const int S = 8;
@@ -1014,8 +1012,6 @@ Image renderIvoryHand(int W, int H, double pivotX, double pivotY, double shadowD
             q[3] = a;
         }
     out.overImage(hand);
-    (void)pivotX;
-    (void)pivotY;
     return out;
 }
 
@@ -1128,12 +1124,6 @@ Image renderCap()
 
 }  // namespace
 
-Image BirdClockMiniature(int size)
-{
-    (void)size;
-    return Image();
-}
-
 void MakeBirdClock(Catalogue& cat)
 {
     CaseRender closed = renderCase(Door::kClosed);
@@ -1165,8 +1155,8 @@ void MakeBirdClock(Catalogue& cat)
     cat.png[101] = rgbaFrom(bird);
 
     cat.png[102] = paletteFrom(renderPendulum(), 0.6f);
-    cat.png[103] = rgbaFrom(renderIvoryHand(64, 32, 54.7, 9.3, 1.6, 3.2, minuteHand));
-    cat.png[104] = rgbaFrom(renderIvoryHand(64, 16, 37.9, 7.6, 1.0, 1.6, hourHand));
+    cat.png[103] = rgbaFrom(renderIvoryHand(64, 32, 1.6, 3.2, minuteHand));
+    cat.png[104] = rgbaFrom(renderIvoryHand(64, 16, 1.0, 1.6, hourHand));
     cat.png[105] = rgbaFrom(renderCap());
 }
 

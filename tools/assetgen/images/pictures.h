@@ -43,9 +43,6 @@ void MakeAlarmClock(Catalogue& cat);
 void MakeSponsor(Catalogue& cat);
 void MakeIcon(Catalogue& cat);
 
-// Renders the bird clock silhouette at a small size (for the icon): premultiplied RGBA.
-Image BirdClockMiniature(int size);
-
 // The composed clocks and the contact sheet.
 bool WriteDocs(const Catalogue& cat, const std::string& docsDir);
 // Checks the written files against each other and the clock geometry; prints what fails.

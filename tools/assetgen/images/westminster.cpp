@@ -276,7 +276,6 @@ CaseOut renderCase()
     r.paint(
         frame, [&](int x, int y) { return 8 + 3 * frameD.at(x, y); },
         [](int x, int y) { return chromeAt(float(x) / kS, float(y) / kS, 0.1f); }, chrome);
-    Field glass = mask(glassPath);
     // glass pane
     Field glassFill = mask([](cairo_t* cr) {
         glassPath(cr);
@@ -292,7 +291,6 @@ CaseOut renderCase()
     r.paint(
         bars, [&](int x, int y) { return 9 + 1.5f * barsD.at(x, y); },
         [](int x, int y) { return chromeAt(float(x) / kS, float(y) / kS, 0.4f); }, chrome);
-    (void)glass;
 
     // The handle on the left side: a brass escutcheon and a drop pull
     Field plate = mask([](cairo_t* cr) {
