@@ -283,10 +283,10 @@ CaseRender renderCase(Door door)
     // Clusters of large leaves behind the body, left side, mirrored on the right with other
     // seeds; each fans out from under the body's edge.
     std::vector<LeafSpec> left;
-    leafFan(left, 196, 206, 232, 140, 4, 66, 34, 11);
-    leafFan(left, 192, 282, 222, 136, 5, 74, 38, 23);
-    leafFan(left, 196, 356, 214, 122, 4, 70, 36, 37);
-    leafFan(left, 206, 402, 160, 104, 3, 54, 30, 41);
+    leafFan(left, 196, 206, 232, 140, 4, 66, 40, 11);
+    leafFan(left, 192, 282, 222, 136, 5, 74, 44, 23);
+    leafFan(left, 196, 356, 214, 122, 4, 70, 42, 37);
+    leafFan(left, 206, 402, 160, 104, 3, 54, 34, 41);
     // longest first, so that shorter leaves lie on top
     std::stable_sort(left.begin(), left.end(), [](const LeafSpec& a, const LeafSpec& b) { return a.length > b.length; });
     for (const LeafSpec& l : left) {
@@ -355,7 +355,7 @@ CaseRender renderCase(Door door)
 
     // Back leaves
     for (const LeafSpec& l : back)
-        sc.leaf(l, 2, 6, 0.92f);
+        sc.leaf(l, 2, 7, 1.0f);
 
     // The body board
     Field body = mask([](cairo_t* cr) {
@@ -363,7 +363,7 @@ CaseRender renderCase(Door door)
         cairo_fill(cr);
     });
     Field bodyDome = pillow(body, 3 * kS);
-    sc.layer(body, 5, &bodyDome, 3, kBoard);
+    sc.layer(body, 5, &bodyDome, 3, kBoard, 0.86f);
     // frame moulding along the body's edges
     Field frame = mask([](cairo_t* cr) {
         bodyPath(cr);
