@@ -64,6 +64,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            std::exit(0);
+        }
         auto next = [&](int& nValue) {
             if (i + 1 >= argc)
                 return false;
@@ -798,6 +802,39 @@ int main(int argc, char** argv)
     }
     std::printf("\n");
 
+    // Other work on the machine takes one of the renderer's threads and about doubles a full
+    // redraw; the rounds in which the bare full redraw came within 1.3 times the fastest one show
+    // the costs on a machine left to the saver.
+    const std::vector<double>& bareFull = frames.total[kBareFirst + kRedrawFull];
+    const double dFastestFull = bareFull.empty() ? 0.0 : *std::min_element(bareFull.begin(), bareFull.end());
+    std::vector<size_t> quietRounds;
+    for (size_t r = 0; r < bareFull.size(); ++r)
+        if (bareFull[r] <= 1.3 * dFastestFull)
+            quietRounds.push_back(r);
+    auto quietSummary = [&](int nKind) {
+        std::vector<double> samples;
+        for (size_t r : quietRounds)
+            samples.push_back(frames.total[nKind][r]);
+        return Summarise(samples);
+    };
+    std::printf("Uncontended rounds: %zu of %zu (bare full redraw within 1.3 x the fastest, %.2f ms)\n",
+                quietRounds.size(), bareFull.size(), dFastestFull);
+    std::printf("  %-33s | %-7s %-7s %s\n", "state", "model", "bare", "paired ratio");
+    for (int nState = 0; nState < kStateCount; ++nState) {
+        std::vector<double> model, bare;
+        for (size_t r : quietRounds) {
+            model.push_back(frames.total[kModelFirst + nState][r]);
+            bare.push_back(frames.total[kBareFirst + nState][r]);
+        }
+        std::printf("  %-33s | %-7.2f %-7.2f %.3f\n", kStateNames[nState], Summarise(model).dMedian,
+                    Summarise(bare).dMedian, Summarise(PairedRatios(model, bare)).dMedian);
+    }
+    for (int nKind = kSwapOnly; nKind < kKindCount; ++nKind)
+        std::printf("  %-33s | %-7.2f\n", kComponentNames[nKind - kSwapOnly], quietSummary(nKind).dMedian);
+    const double dQuietSwingShare =
+        quietSummary(kModelFirst + kRedrawSwing).dMedian / quietSummary(kModelFirst + kRedrawFull).dMedian;
+    std::printf("\n");
+
     if (!caseVariants.empty()) {
         std::printf("The masked case list alone, full clear + case + swap, by the state of its two textures\n");
         for (size_t v = 0; v < caseVariants.size(); ++v)
@@ -875,8 +912,10 @@ int main(int argc, char** argv)
                 Verdict(bOverheadMet));
     const double dSwingShareFast =
         summaries[kModelFirst + kRedrawSwing].dP10 / summaries[kModelFirst + kRedrawFull].dP10;
-    std::printf("  kRedrawSwing frame at most 0.10 x kRedrawFull: medians %.3f -> %s; 10th percentiles %.3f -> %s\n",
-                dSwingShare, Verdict(dSwingShare <= 0.10), dSwingShareFast, Verdict(dSwingShareFast <= 0.10));
+    std::printf("  kRedrawSwing frame at most 0.10 x kRedrawFull: medians %.3f -> %s; 10th percentiles %.3f -> %s;\n"
+                "    uncontended rounds %.3f -> %s\n",
+                dSwingShare, Verdict(dSwingShare <= 0.10), dSwingShareFast, Verdict(dSwingShareFast <= 0.10),
+                dQuietSwingShare, Verdict(dQuietSwingShare <= 0.10));
     std::printf("  Init under 50 ms: first %.2f, median %.2f -> %s\n", dFirstInit, initSummary.dMedian,
                 Verdict(bInitMet));
     std::printf("  (sound requests seen and dropped by the benchmark: %d)\n", g_nSoundRequests);

@@ -7,10 +7,9 @@ set -eu
 cd "$(dirname "$0")/../.."
 build=${1:?usage: tests/bench/run-bench.sh <windows build dir> [benchmark options...]}
 shift
-if [ ! -f "$build/frame_bench.exe" ]; then
-  echo "run-bench: $build/frame_bench.exe is missing; build it with: cmake --build $build" >&2
-  exit 1
-fi
+# A build tree configured before bench/bench.cmake existed does not know the target yet.
+[ -f "$build/frame_bench.exe" ] || cmake "$build" >/dev/null
+cmake --build "$build" --target frame_bench >/dev/null
 export VANTREL_SCREEN="${VANTREL_SCREEN:-1920x1080x24}"
 . tests/bench/bench-env.sh
 trap bench_stop EXIT INT TERM
