@@ -25,7 +25,7 @@ void drawIconClock(cairo_t* cr, int size)
 {
     const Rgb outline = hex(0x1a0c04), wood = hex(0x9a5e2e), woodDark = hex(0x5a3214), roof = hex(0x6a3818),
               leaf = hex(0x7a4a20), ivory = hex(0xf4ead0), brass = hex(0xd8a840);
-    double lw = size <= 16 ? 2.6 : (size <= 32 ? 1.8 : 1.3);
+    double lw = size <= 16 ? 2.0 : (size <= 32 ? 1.8 : 1.3);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // pendulum and weights below the case
     if (size > 16) {
@@ -48,6 +48,17 @@ void drawIconClock(cairo_t* cr, int size)
             cairo_set_line_width(cr, lw * 0.5);
             cairo_stroke(cr);
         }
+    }
+    if (size <= 16) {
+        // a plain pendulum under the case
+        cairo_move_to(cr, 24, 36);
+        cairo_line_to(cr, 24, 42);
+        cairo_set_line_width(cr, 2.4);
+        setRgb(cr, brass);
+        cairo_stroke(cr);
+        cairo_arc(cr, 24, 43, 3.6, 0, 2 * M_PI);
+        fillGrad(cr, 20, 40, 28, 47, brass, woodDark);
+        cairo_new_path(cr);
     }
     // leaves at the sides
     if (size > 16) {
@@ -116,9 +127,9 @@ void drawIconClock(cairo_t* cr, int size)
         cairo_fill(cr);
     }
     // dial
-    double dr = size <= 16 ? 7.5 : 7;
-    double dy = size <= 16 ? 28 : 28;
-    cairo_arc(cr, 24, dy, dr + (size <= 16 ? 1.4 : 1.2), 0, 2 * M_PI);
+    double dr = size <= 16 ? 9 : 7;
+    double dy = size <= 16 ? 27 : 28;
+    cairo_arc(cr, 24, dy, dr + (size <= 16 ? 1.8 : 1.2), 0, 2 * M_PI);
     setRgb(cr, brass);
     cairo_fill(cr);
     cairo_arc(cr, 24, dy, dr, 0, 2 * M_PI);
@@ -139,12 +150,12 @@ void drawIconClock(cairo_t* cr, int size)
     setRgb(cr, outline);
     double a1 = -60 * M_PI / 180, a2 = 60 * M_PI / 180;
     cairo_move_to(cr, 24, dy);
-    cairo_line_to(cr, 24 + 4.2 * std::sin(a1), dy - 4.2 * std::cos(a1));
-    cairo_set_line_width(cr, size <= 16 ? 2.4 : 1.5);
+    cairo_line_to(cr, 24 + dr * 0.6 * std::sin(a1), dy - dr * 0.6 * std::cos(a1));
+    cairo_set_line_width(cr, size <= 16 ? 3.0 : 1.5);
     cairo_stroke(cr);
     cairo_move_to(cr, 24, dy);
-    cairo_line_to(cr, 24 + 5.8 * std::sin(a2), dy - 5.8 * std::cos(a2));
-    cairo_set_line_width(cr, size <= 16 ? 1.8 : 1.1);
+    cairo_line_to(cr, 24 + dr * 0.85 * std::sin(a2), dy - dr * 0.85 * std::cos(a2));
+    cairo_set_line_width(cr, size <= 16 ? 2.4 : 1.1);
     cairo_stroke(cr);
 }
 
