@@ -139,9 +139,9 @@ LeafSpec mirrorLeaf(LeafSpec l, uint32_t seed)
 void bodyPath(cairo_t* cr)
 {
     cairo_move_to(cr, 186, 404);
-    cairo_line_to(cr, 186, 178);
-    cairo_line_to(cr, kCx, 122);
-    cairo_line_to(cr, 2 * kCx - 186, 178);
+    cairo_line_to(cr, 186, 171);
+    cairo_line_to(cr, kCx, 115);
+    cairo_line_to(cr, 2 * kCx - 186, 171);
     cairo_line_to(cr, 2 * kCx - 186, 404);
     cairo_close_path(cr);
 }
