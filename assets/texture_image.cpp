@@ -18,16 +18,19 @@ TextureImage MakeTextureImage(const DecodedImage& image, bool bKeepAlpha, bool b
     texture.nHeight = TextureSide(image.nHeight, nMaxSize);
     texture.texels.resize(static_cast<size_t>(texture.nWidth) * texture.nHeight * texture.nComponents);
 
+    // Nearest sample: the source column that each texel's position falls into, found once.
+    std::vector<int> sourceColumns(static_cast<size_t>(texture.nWidth));
+    for (int x = 0; x < texture.nWidth; ++x)
+        sourceColumns[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * image.nWidth / texture.nWidth);
+
     uint8_t* pOut = texture.texels.data();
     for (int y = 0; y < texture.nHeight; ++y) {
-        // Nearest sample: the source row and column that each texel's position falls into.
         int nSourceY = static_cast<int>(static_cast<int64_t>(y) * image.nHeight / texture.nHeight);
         if (bFlipRows)
             nSourceY = image.nHeight - 1 - nSourceY;
         const uint8_t* pRow = image.pPixels + static_cast<size_t>(nSourceY) * image.nWidth * image.nComponents;
         for (int x = 0; x < texture.nWidth; ++x) {
-            const int nSourceX = static_cast<int>(static_cast<int64_t>(x) * image.nWidth / texture.nWidth);
-            const uint8_t* pIn = pRow + static_cast<size_t>(nSourceX) * image.nComponents;
+            const uint8_t* pIn = pRow + static_cast<size_t>(sourceColumns[static_cast<size_t>(x)]) * image.nComponents;
             if (bGrey) {
                 *pOut++ = pIn[0];
                 *pOut++ = pIn[0];

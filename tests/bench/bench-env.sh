@@ -46,7 +46,8 @@ bench_start() {
   fi
   # NOTE: start the server and its services before ctest, with their output redirected:
   # services started during ctest would inherit its output pipe and ctest would wait forever.
-  wineserver -p </dev/null >/dev/null 2>&1
+  # A server that wineboot started may still be running: then -p has nothing to do.
+  wineserver -p </dev/null >/dev/null 2>&1 || true
   "$WINE" wineboot </dev/null >/dev/null 2>&1
 }
 
