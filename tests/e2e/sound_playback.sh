@@ -26,7 +26,12 @@ record() { # <recording> <play_sound arguments...>: sets PLAYED to the probe's e
   shift
   parec -d nul.monitor --latency-msec=20 --file-format=wav "$rec" &
   REC=$!
-  sleep 0.5
+  # Play only once the recording runs: some 0.3 s of it written (a slow start loses the head).
+  n=0
+  while [ "$(stat -c %s "$rec" 2>/dev/null || echo 0)" -lt 53000 ] && [ "$n" -lt 100 ]; do
+    n=$((n + 1))
+    sleep 0.05
+  done
   PLAYED=0
   "$WINE" "$PLAY" "$@" >"$rec.txt" 2>&1 || PLAYED=$?
   sleep 0.5
@@ -41,9 +46,22 @@ audible() { sox "$1" -n silence 1 0.001 $THRESHOLD reverse silence 1 0.001 $THRE
 lead() { awk -v all="$(soxi -D "$1")" -v rest="$(sox "$1" -n silence 1 0.001 $THRESHOLD stat 2>&1 |
   awk '/^Length/ { print $3 }')" 'BEGIN { printf "%.4f\n", all - rest }'; }
 peak() { sox "$1" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }'; }
-# Seconds at which a run of full-scale negative samples (a click) starts, or nothing.
-burst() { sox "$1" -t dat - remix 1 | awk 'NR > 2 {
-  if ($2 <= -0.99) { if (!n++) t = $1; if (n == 20) { printf "%.4f\n", t; exit } } else n = 0 }'; }
+# Copies <recording> to <output> in mono with every run of 20 or more samples at -1 (a burst
+# at full scale) made silent; prints the bursts' start times and lengths in ms.
+unburst() {
+  sox "$1" -t dat - remix 1 | awk -v out="$2.dat" '
+    function flush() {
+      if (n >= 20) { printf "%.3f/%d ", t, n / 44.1; for (i = 0; i < n; i++) print times[i], 0 > out }
+      else for (i = 0; i < n; i++) print times[i], values[i] > out
+      n = 0
+    }
+    /^;/ { print > out; next }
+    $2 <= -0.99 { if (!n) t = $1; times[n] = $1; values[n++] = $2; next }
+    { flush(); print > out }
+    END { flush() }'
+  sox "$2.dat" "$2"
+  rm -f "$2.dat"
+}
 # True when <a> and <b> differ by at most <tolerance>.
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
 # True when <low> <= <value> <= <high>.
@@ -60,15 +78,15 @@ for id in 128 135 136 137 138 139 140 141 142 202 203 204; do
   rec="$OUT/$id.wav"
   record "$rec" "$id"
   check "sound $id: PlaySoundA succeeds" [ "$PLAYED" = 0 ]
-  click=$(burst "$rec")
-  if [ -n "$click" ] && [ "$(soxi -b "$SOUNDS/$id.wav")" = 8 ]; then
-    # Under Wine an 8-bit sound ends in some 13 ms of samples at -1, as if its silence were 0
-    # and not 128: a click, which is noted and cut off before the sound is measured.
-    echo "note: sound $id (8 bits): a burst at full scale follows it at $click s (Wine's 8-bit silence); cut off"
-    sox "$rec" "$OUT/$id-unclicked.wav" trim 0 "$click"
-    rec="$OUT/$id-unclicked.wav"
-  elif [ -n "$click" ]; then
-    fail "sound $id: a burst at full scale at $click s"
+  bursts=$(unburst "$rec" "$OUT/$id-unburst.wav")
+  if [ -n "$bursts" ] && [ "$(soxi -b "$SOUNDS/$id.wav")" = 8 ]; then
+    # Under Wine an 8-bit sound is followed, and wherever the output runs dry interrupted, by
+    # samples at -1, as if its silence were 0 and not 128: clicks. They are noted, and measured
+    # as the silence that they stand for.
+    echo "note: sound $id (8 bits): bursts at full scale (s/ms): $bursts(Wine's 8-bit silence)"
+    rec="$OUT/$id-unburst.wav"
+  elif [ -n "$bursts" ]; then
+    fail "sound $id: bursts at full scale (s/ms): $bursts"
   fi
   got=$(audible "$rec")
   want=$(audible "$src")
