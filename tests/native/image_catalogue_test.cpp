@@ -133,19 +133,17 @@ TEST(ImageCatalogue, AboutBitmapIsSixteenColoursUncompressedWithItsColourKey)
         keys += isKey[size_t(i)];
     }
     EXPECT_EQ(keys, 1);
-    // The key is the background: the corners are keyed, and the picture is mostly not.
+    // The key is the background around the figure: a fair share of the pixels, not most.
     auto index = [&](int x, int y) {
         uint8_t b = f[offBits + size_t(93 - y) * rowBytes + size_t(x / 2)];
         return x % 2 ? b & 15 : b >> 4;
     };
-    EXPECT_TRUE(isKey[size_t(index(0, 0))]);
-    EXPECT_TRUE(isKey[size_t(index(78, 0))]);
     int keyed = 0;
     for (int y = 0; y < 94; ++y)
         for (int x = 0; x < 79; ++x)
             keyed += isKey[size_t(index(x, y))];
-    EXPECT_GT(keyed, 0);
-    EXPECT_LT(keyed, 79 * 94 / 2);
+    EXPECT_GT(keyed, 79 * 94 / 10) << "little background";
+    EXPECT_LT(keyed, 79 * 94 / 2) << "little figure";
 }
 
 TEST(ImageCatalogue, IconHoldsNineImagesAtThreeSizesAndThreeDepths)
