@@ -3,7 +3,7 @@
 # usage: deps.sh build|native|bench
 set -eu
 build="cmake ninja-build g++ pkg-config mingw-w64 googletest libstb-dev"
-native="$build libcairo2-dev libpng-dev libimagequant-dev libsndfile1-dev fonts-dejavu-core"
+native="$build libcairo2-dev libpng-dev libimagequant-dev libsndfile1-dev fonts-urw-base35"
 bench="$build wine64 xvfb libgl1-mesa-dri x11-apps x11-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime"
 case "${1:-build}" in
   build) wanted=$build ;;
