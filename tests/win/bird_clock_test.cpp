@@ -277,6 +277,9 @@ TEST_F(BirdClockTest, CallOnTheChangeToTheHourWithTheBirdOutThroughout)
     SetTime(12, 0, 0);
     SetTime(12, 0, 1); // further updates in the same minute start nothing
     EXPECT_EQ(RunningChimeTasks(), 1);
+    // The task marks the bird out as its first step, well inside its half-second pause.
+    for (int i = 0; i < 40 && !m_pClock->m_bBirdOut; ++i)
+        Sleep(5);
     EXPECT_TRUE(m_pClock->m_bBirdOut);
     const DWORD nStart = GetTickCount();
     while (RunningChimeTasks() > 0 && GetTickCount() - nStart < 5000)
