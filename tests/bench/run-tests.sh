@@ -10,5 +10,6 @@ status=0
 ctest --test-dir build/native --output-on-failure --timeout 600 -j2 || status=1
 
 bench_start build/windows-x64 || { echo "run-tests: the test bench did not start" >&2; exit 1; }
-ctest --test-dir build/windows-x64 --output-on-failure --timeout 600 || status=1
+# Two at a time: the end-to-end tests run alone, the registry users take turns.
+ctest --test-dir build/windows-x64 --output-on-failure --timeout 600 -j2 || status=1
 exit $status

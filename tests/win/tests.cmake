@@ -4,8 +4,10 @@ set(VANTREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${VANTREL_WINEPREFIX} WINEDEBUG=-all
     "WINEDLLOVERRIDES=mscoree,mshtml=" /usr/lib/wine/wine64)
 
-# Most tests link the real saver, resources included.
+# Most tests link the real saver, resources included. They leave the registry alone, so they
+# may run side by side.
 file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp)
+list(REMOVE_ITEM VANTREL_WIN_TESTS ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp)
 add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp
                ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp ${VANTREL_RC})
 target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)
@@ -13,13 +15,15 @@ target_include_directories(saver_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
 gtest_discover_tests(saver_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
                      TEST_PREFIX "win.")
 
-# The shell's tests drive a recording model instead of the real clocks.
+# The shell's tests drive a recording model instead of the real clocks. They and the settings
+# store's tests share the saver's registry key, so they take turns.
 file(GLOB VANTREL_SHELL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/shell/*.cpp)
-add_executable(shell_tests ${VANTREL_SHELL_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp ${VANTREL_RC})
+add_executable(shell_tests ${VANTREL_SHELL_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp
+               ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp ${VANTREL_RC})
 target_link_libraries(shell_tests PRIVATE vantrel_win GTest::gtest_main)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
-gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
-                     TEST_PREFIX "win.")
+gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "win."
+                     PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
 
 # Small Windows programs that the end-to-end scripts use (find a message box, host a preview).
 file(GLOB VANTREL_PROBES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/probes/*.cpp)
@@ -41,7 +45,7 @@ endforeach()
 add_test(NAME win.shell.no_glx
   COMMAND /bin/sh -c "DISPLAY=\$VANTREL_NOGLX_DISPLAY VANTREL_GL_FAILS=1 exec \"\$@\"" sh
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:shell_tests> --gtest_filter=*FailedOpenGL*)
-set_tests_properties(win.shell.no_glx PROPERTIES TIMEOUT 120)
+set_tests_properties(win.shell.no_glx PROPERTIES TIMEOUT 120 RESOURCE_LOCK registry)
 
 # The platform-free logic's tests run on Windows too, exactly as they run natively.
 file(GLOB VANTREL_CORE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)

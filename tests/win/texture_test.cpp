@@ -274,6 +274,30 @@ std::string TempDirectory()
 
 std::string WithSlash(std::string s) { return !s.empty() && s.back() == '\\' ? s : s + "\\"; }
 
+// Other test programs may run beside this one and load images through the shared temporary
+// directory; so that the watches here see only this process's files, it gets a directory of its
+// own as TMP for its whole run.
+class OwnTemporaryDirectory : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_path = TempDirectory() + "vantrel-tests-" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(m_path.c_str(), nullptr);
+        SetEnvironmentVariableA("TMP", m_path.c_str());
+    }
+    void TearDown() override
+    {
+        SetEnvironmentVariableA("TMP", nullptr);
+        RemoveDirectoryA(m_path.c_str());
+    }
+
+private:
+    std::string m_path;
+};
+
+const testing::Environment* const s_pOwnTemporaryDirectory =
+    testing::AddGlobalTestEnvironment(new OwnTemporaryDirectory);
+
 std::set<std::string> ListDirectory(const std::string& directory)
 {
     std::set<std::string> names;
