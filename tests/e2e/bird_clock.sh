@@ -70,7 +70,9 @@ check "the screenshot shows a picture" [ "$(convert "$OUT/bird-clock.png" -forma
 # in between.
 record_start "$OUT/call.wav"
 saver_start "2026-03-03 13:59:57"
-sleep 9
+sleep 4
+import -window root "$OUT/bird-clock-calling.png"
+sleep 5
 saver_close
 record_stop
 scan "$OUT/call.wav" >"$OUT/call.txt"
