@@ -1,3 +1,4 @@
+// Decoding a PNG stream into a new OpenGL texture, on stb_image.
 #include "assets/png_bind.h"
 
 #include "assets/texture_image.h"

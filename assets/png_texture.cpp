@@ -1,3 +1,4 @@
+// An embedded "PNG" resource to a texture, through a short-lived temporary file.
 #include "assets/png_texture.h"
 
 #include "assets/temp_names.h"

@@ -1,3 +1,4 @@
+// The fallback name of the image loader's temporary file.
 #include "assets/temp_names.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Decoded pixels to texels: load mode, row order and power-of-two sides.
 #include "assets/texture_image.h"
 
 int TextureSide(int n, int nMaxSize)

@@ -1,3 +1,4 @@
+// Medians, percentiles and ratios of the benchmark's samples.
 #include "bench/bench_stats.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What all clock models share: the snapshot, the standard quad, the banner, the redraw step's GL side.
 #include "clocks/Clock.h"
 
 #include "assets/png_texture.h"

@@ -1,3 +1,4 @@
+// The alarm clock model (snapshot and redraw cycle so far).
 #include "clocks/ClockMickey.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The bird clock: its lists, its frame, its update and the bird's call thread.
 #include "clocks/ClockVantrel.h"
 
 #include "assets/png_texture.h"

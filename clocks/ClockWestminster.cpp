@@ -1,3 +1,4 @@
+// The Westminster model (snapshot, redraw cycle and banner so far).
 #include "clocks/ClockWestminster.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// When the bird calls, and the sounds of each call.
 #include "clocks/bird_calls.h"
 
 bool BirdCallDue(int nPrevMinute, int nMinute, bool bBellHours, bool bBellHalfHours)

@@ -1,3 +1,4 @@
+// The threads that play calls and chimes, and stopping them at tear-down.
 #include "clocks/chime_tasks.h"
 
 #include "clocks/sound_player.h"

@@ -1,3 +1,4 @@
+// Hand angles from a time snapshot.
 #include "clocks/hand_angles.h"
 
 double HourHandAngle(int nHour, int nMinute, double dOffset)

@@ -1,3 +1,4 @@
+// The local time, through a seam that tests can set.
 #include "clocks/local_time.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// The partial-redraw cycle's steps and boxes.
 #include "clocks/redraw_cycle.h"
 
 const RedrawBoxes kBirdClockBoxes = {{270, 10, 100, 100}, {270, 10, 100, 340}};

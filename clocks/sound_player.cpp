@@ -1,3 +1,4 @@
+// Playing sounds by resource id through the system sound player.
 #include "clocks/sound_player.h"
 
 #include <windows.h>

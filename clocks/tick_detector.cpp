@@ -1,3 +1,4 @@
+// The wall clocks' tic and tac detection.
 #include "clocks/tick_detector.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The six registry values of the settings and how their bytes read and write.
 #include "settings/settings_codec.h"
 
 const SettingValue g_aSettingValues[kSettingValueCount] = {

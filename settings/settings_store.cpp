@@ -1,3 +1,4 @@
+// Loading and saving the settings under the current user's registry key.
 #include "settings/settings_store.h"
 
 #include <cstring>

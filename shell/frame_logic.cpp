@@ -1,3 +1,4 @@
+// The shell's frame arithmetic: elapsed time, update cadence, probe colour.
 #include "shell/frame_logic.h"
 
 #include <cstdlib>

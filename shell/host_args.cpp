@@ -1,3 +1,4 @@
+// Parsing the screen-saver host's command line.
 #include "shell/host_args.h"
 
 namespace {

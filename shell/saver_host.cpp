@@ -1,3 +1,4 @@
+// The screen-saver host: modes, the saver window, the message loop and closing on input.
 #include "shell/saver_host.h"
 
 #include "shell/host_args.h"

@@ -1,3 +1,4 @@
+// The saver window's procedure: GL context, design view, start-up, frames, tear-down.
 #include "shell/saver_shell.h"
 
 #include "clocks/chime_tasks.h"

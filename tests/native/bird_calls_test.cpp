@@ -1,3 +1,4 @@
+// The bird's call sequences and trigger.
 #include "clocks/bird_calls.h"
 
 #include <gtest/gtest.h>

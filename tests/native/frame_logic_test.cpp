@@ -1,3 +1,4 @@
+// The shell's frame arithmetic and the hand angles.
 #include "clocks/hand_angles.h"
 #include "shell/frame_logic.h"
 

@@ -1,3 +1,4 @@
+// Every form of the host's command line.
 #include "shell/host_args.h"
 
 #include <gtest/gtest.h>

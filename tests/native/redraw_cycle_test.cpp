@@ -1,3 +1,4 @@
+// The partial-redraw cycle: steps, runs, periods and boxes in pixels.
 #include "clocks/redraw_cycle.h"
 
 #include <gtest/gtest.h>

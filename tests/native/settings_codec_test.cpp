@@ -1,3 +1,4 @@
+// How each settings value's bytes read and write.
 #include "settings/settings_codec.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Texels from decoded pixels, and the temporary file's fallback name.
 #include "assets/temp_names.h"
 #include "assets/texture_image.h"
 

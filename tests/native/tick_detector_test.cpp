@@ -1,3 +1,4 @@
+// Tic and tac detection.
 #include "clocks/tick_detector.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Windows test helpers: test windows, message pumping, a GL context, pixel read-back.
 #include "win_test_util.h"
 
 #include <GL/gl.h>

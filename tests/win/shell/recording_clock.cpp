@@ -1,3 +1,4 @@
+// The recording model and the factory that the shell's tests link in place of the real one.
 #include "recording_clock.h"
 
 std::vector<ShellCall> g_shellCalls;
