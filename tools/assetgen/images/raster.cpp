@@ -276,7 +276,7 @@ Lit lightAt(const Field& hgt, int x, int y, float strength, float shininess)
     float sd = (nx * hx + ny * hy + nz * hz) * hl;
     Lit l;
     l.diffuse = d < 0 ? 0 : d;
-    l.spec = sd <= 0 ? 0 : std::pow(sd, shininess);
+    l.highlight = sd <= 0 ? 0 : std::pow(sd, shininess);
     l.nx = nx;
     l.ny = ny;
     l.nz = nz;

@@ -112,7 +112,7 @@ Field pillow(const Field& mask, float radius);
 // Lighting from the upper left. Normal from a height field (in pixels of the field).
 struct Lit {
     float diffuse;   // Lambert term, 0..1
-    float spec;      // Blinn term, 0..1
+    float highlight; // Blinn term, 0..1
     float nx, ny, nz;
 };
 Lit lightAt(const Field& height, int x, int y, float strength, float shininess);

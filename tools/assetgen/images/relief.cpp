@@ -25,7 +25,7 @@ Rgb woodAt(float x, float y, const WoodStyle& s)
 }
 
 Relief::Relief(int w, int h, int s)
-    : m_w(w), m_h(h), m_s(s), m_height(w * s, h * s), m_cover(w * s, h * s), m_spec(w * s, h * s),
+    : m_w(w), m_h(h), m_s(s), m_height(w * s, h * s), m_cover(w * s, h * s), m_highlight(w * s, h * s),
       m_shine(w * s, h * s, 10), m_metal(w * s, h * s), m_col(size_t(w * s) * h * s)
 {
 }
@@ -44,7 +44,7 @@ void Relief::paint(const Field& mask, const std::function<float(int, int)>& heig
             // Covering a lower surface: blend heights by coverage; soft edges keep the old value.
             m_height.v[i] = lerp(m_height.v[i], hv, a);
             m_col[i] = mix(m_col[i], colour(x, y), a);
-            m_spec.v[i] = lerp(m_spec.v[i], m.spec, a);
+            m_highlight.v[i] = lerp(m_highlight.v[i], m.highlight, a);
             m_shine.v[i] = lerp(m_shine.v[i], m.shine, a);
             m_metal.v[i] = lerp(m_metal.v[i], m.metal, a);
             m_cover.v[i] = a + m_cover.v[i] * (1 - a);
@@ -97,9 +97,9 @@ Image Relief::render(const Lighting& l) const
             float diff = l.ambient + l.diffuse * lt.diffuse * sh;
             diff = lerp(diff, 0.25f + 0.95f * lt.diffuse * sh, metal * 0.5f);
             Rgb col = base * (diff * occl);
-            float sp = m_spec.v[i] * lt.spec * (0.25f + 0.75f * sh) * occl;
-            Rgb specCol = mix(rgb(1, 0.97f, 0.9f), base * 1.6f, metal);
-            col = col + specCol * sp;
+            float sp = m_highlight.v[i] * lt.highlight * (0.25f + 0.75f * sh) * occl;
+            Rgb highlightCol = mix(rgb(1, 0.97f, 0.9f), base * 1.6f, metal);
+            col = col + highlightCol * sp;
             float* q = out.at(x, y);
             q[0] = clamp01(col.r) * c;
             q[1] = clamp01(col.g) * c;

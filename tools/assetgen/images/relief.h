@@ -22,7 +22,7 @@ struct WoodStyle {
 Rgb woodAt(float x, float y, const WoodStyle& s);
 
 struct Material {
-    float spec = 0.25f;   // strength of the highlight
+    float highlight = 0.25f;   // strength of the highlight
     float shine = 18;     // Blinn exponent
     float metal = 0;      // 1: highlight tinted by the base colour, darker diffuse
 };
@@ -60,7 +60,7 @@ public:
 
 private:
     int m_w, m_h, m_s;
-    Field m_height, m_cover, m_spec, m_shine, m_metal;
+    Field m_height, m_cover, m_highlight, m_shine, m_metal;
     std::vector<Rgb> m_col;
 };
 
