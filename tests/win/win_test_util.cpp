@@ -11,8 +11,7 @@ const char kTestClass[] = "VantrelTestWindow";
 
 HWND CreateTestWindow(int nWidth, int nHeight, WNDPROC pfnProc, const char* pszTitle, bool bPump)
 {
-    static const char* s_pszClass = nullptr;
-    char szClass[64];
+    char szClass[64]; // one class per window procedure
     wsprintfA(szClass, "%s%p", kTestClass, reinterpret_cast<void*>(pfnProc));
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC;
@@ -21,10 +20,9 @@ HWND CreateTestWindow(int nWidth, int nHeight, WNDPROC pfnProc, const char* pszT
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = szClass;
     RegisterClassA(&windowClass); // fails harmlessly when already registered
-    s_pszClass = szClass;
     RECT rect = {0, 0, nWidth, nHeight};
     AdjustWindowRect(&rect, WS_POPUP, FALSE);
-    HWND hWnd = CreateWindowExA(0, s_pszClass, pszTitle, WS_POPUP | WS_VISIBLE, 0, 0, rect.right - rect.left,
+    HWND hWnd = CreateWindowExA(0, szClass, pszTitle, WS_POPUP | WS_VISIBLE, 0, 0, rect.right - rect.left,
                                 rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (bPump)
         PumpMessages(50);
