@@ -64,7 +64,10 @@ for input in "key a" "click 1"; do
 done
 
 # The preview fills its parent, ignores input and ends with its parent.
-check "the preview fills its parent and ignores input" "$WINE" "$PROBE" preview "$(winepath -w "$SCR" 2>/dev/null)"
+# Wine converts the path itself: Debian's wine64 package brings no winepath wrapper.
+scr_win=$("$WINE" winepath -w "$SCR" | tr -d '\r')
+check "the saver's Windows path is known ($scr_win)" [ -n "$scr_win" ]
+check "the preview fills its parent and ignores input" "$WINE" "$PROBE" preview "$scr_win"
 
 reg_reset
 finish
