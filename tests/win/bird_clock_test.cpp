@@ -5,6 +5,7 @@
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "shell/saver_shell.h"
+#include "clock_frames.h"
 #include "win_test_util.h"
 
 #include <GL/gl.h>
@@ -38,33 +39,6 @@ std::vector<std::pair<int, unsigned>> TakeSounds()
     std::vector<std::pair<int, unsigned>> sounds;
     sounds.swap(s_sounds);
     return sounds;
-}
-
-// A frame read back from the back buffer, RGB, rows from the bottom.
-struct Frame {
-    int nWidth = 0, nHeight = 0;
-    std::vector<uint8_t> rgb;
-    // Luminance at a design-unit position (x right, y down on the 640 by 480 canvas).
-    int At(double dX, double dY) const
-    {
-        const int nX = static_cast<int>(dX * nWidth / 640.0);
-        const int nY = nHeight - 1 - static_cast<int>(dY * nHeight / 480.0);
-        const uint8_t* p = &rgb[(static_cast<size_t>(nY) * nWidth + nX) * 3];
-        return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
-    }
-};
-
-Frame ReadFrame(int nWidth, int nHeight)
-{
-    Frame frame;
-    frame.nWidth = nWidth;
-    frame.nHeight = nHeight;
-    frame.rgb.resize(static_cast<size_t>(nWidth) * nHeight * 3);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, nWidth, nHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
-    glPopClientAttrib();
-    return frame;
 }
 
 class BirdClockTest : public ::testing::Test {
@@ -189,16 +163,6 @@ TEST_F(BirdClockTest, PendulumSwingsTwelveDegreesEachWay)
     EXPECT_NEAR(PendulumCentre(DrawFull(0.25f), dY) - dRest, -dSide, 3) << "bob to the left at .25";
     EXPECT_NEAR(PendulumCentre(DrawFull(1.75f), dY) - dRest, dSide, 3) << "bob to the right at .75";
     EXPECT_NEAR(PendulumCentre(DrawFull(2.5f), dY), dRest, 1) << "straight down at half seconds";
-}
-
-// Sum of luminance differences between two frames inside a design rectangle.
-long Difference(const Frame& a, const Frame& b, double dLeft, double dTop, double dRight, double dBottom)
-{
-    long nSum = 0;
-    for (double y = dTop; y < dBottom; y += 1)
-        for (double x = dLeft; x < dRight; x += 1)
-            nSum += std::abs(a.At(x, y) - b.At(x, y));
-    return nSum;
 }
 
 TEST_F(BirdClockTest, BirdOnlyWhileOutAndOnlyInStatesZeroToThree)
@@ -340,36 +304,6 @@ TEST_F(BirdClockTest, StoppingTheTasksEndsACallAtOnce)
 
 namespace {
 
-// Puts a frame back into the back buffer, as a swap that exchanges buffers would leave it.
-void RestoreBackBuffer(const Frame& frame)
-{
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glRasterPos2f(-1.0f, -1.0f);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDrawPixels(frame.nWidth, frame.nHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
-    glPopClientAttrib();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
-}
-
-struct TrailCase {
-    int nWidth, nHeight;
-    bool bBufferKept;
-};
-
 class BirdClockTrailTest : public BirdClockTest, public ::testing::WithParamInterface<TrailCase> {};
 
 // Several hundred frames of the real cycle, with the hands moving, the bird going in and out
@@ -380,60 +314,29 @@ TEST_P(BirdClockTrailTest, PartialRedrawsLeaveNoTrails)
     Start(c.nWidth, c.nHeight, c.bBufferKept);
     s_now = {11, 58, 0, 3, 4, 2026};
     m_pClock->m_bBellHours = false; // the test moves the bird itself
-    Frame black = ReadFrame(c.nWidth, c.nHeight);
-    std::fill(black.rgb.begin(), black.rgb.end(), 0);
-    Frame front = black, back = black, shown;
     float fSeconds = 0.0f;
-    for (int nFrame = 1; nFrame <= 600; ++nFrame) {
-        fSeconds = nFrame * 0.0173f;
-        if (nFrame % 5 == 0) {
-            s_now.nSecond += 7;
-            if (s_now.nSecond >= 60) {
-                s_now.nSecond -= 60;
-                s_now.nMinute = (s_now.nMinute + 1) % 60;
-                s_now.nHour += s_now.nMinute == 0;
+    const Frame shown = RunRedrawCycle(
+        *m_pClock, c.nWidth, c.nHeight, c.bBufferKept, 600,
+        [&](int nFrame) {
+            if (nFrame % 5 == 0) {
+                s_now.nSecond += 7;
+                if (s_now.nSecond >= 60) {
+                    s_now.nSecond -= 60;
+                    s_now.nMinute = (s_now.nMinute + 1) % 60;
+                    s_now.nHour += s_now.nMinute == 0;
+                }
             }
-            m_pClock->Update();
-        }
-        m_pClock->m_bBirdOut = nFrame > 150 && nFrame < 330;
-        if (!c.bBufferKept)
-            RestoreBackBuffer(back);
-        glLoadIdentity();
-        m_pClock->Draw(fSeconds);
-        shown = ReadFrame(c.nWidth, c.nHeight);
-        if (!c.bBufferKept) {
-            back = front;
-            front = shown;
-        }
-    }
-    const Frame fresh = DrawFull(fSeconds);
-    int nDiffering = 0, nWorst = 0, nWorstX = 0, nWorstY = 0;
-    for (int y = 0; y < c.nHeight; ++y) {
-        for (int x = 0; x < c.nWidth; ++x) {
-            const size_t i = (static_cast<size_t>(y) * c.nWidth + x) * 3;
-            int nDiff = 0;
-            for (int k = 0; k < 3; ++k)
-                nDiff = std::max(nDiff, std::abs(shown.rgb[i + k] - fresh.rgb[i + k]));
-            if (nDiff > 8)
-                ++nDiffering;
-            if (nDiff > nWorst) {
-                nWorst = nDiff;
-                nWorstX = x;
-                nWorstY = c.nHeight - 1 - y;
-            }
-        }
-    }
+            m_pClock->m_bBirdOut = nFrame > 150 && nFrame < 330;
+        },
+        fSeconds);
+    const FrameComparison diff = CompareFrames(shown, DrawFull(fSeconds));
     // Tolerance: a few pixels where the scissor box's integer edge cuts an anti-aliased edge.
-    EXPECT_LE(nDiffering, c.nWidth * c.nHeight / 2000)
-        << "worst difference " << nWorst << " at pixel (" << nWorstX << ", " << nWorstY << ") from the top left";
+    EXPECT_LE(diff.nDiffering, c.nWidth * c.nHeight / 2000) << "worst difference " << diff.nWorst << " at pixel ("
+                                                             << diff.nWorstX << ", " << diff.nWorstY
+                                                             << ") from the top left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BirdClockTrailTest,
-                         ::testing::Values(TrailCase{1024, 768, true}, TrailCase{1024, 768, false},
-                                           TrailCase{152, 112, true}, TrailCase{152, 112, false}),
-                         [](const ::testing::TestParamInfo<TrailCase>& info) {
-                             return std::to_string(info.param.nWidth) + "x" + std::to_string(info.param.nHeight) +
-                                    (info.param.bBufferKept ? "_kept" : "_exchanged");
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, BirdClockTrailTest, ::testing::ValuesIn(kTrailCases),
+                         [](const ::testing::TestParamInfo<TrailCase>& info) { return TrailCaseName(info.param); });
 
 } // namespace

@@ -9,7 +9,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${VANTREL_WINEPREFIX} 
 file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp)
 list(REMOVE_ITEM VANTREL_WIN_TESTS ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp)
 add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp
-               ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp ${VANTREL_RC})
+               ${CMAKE_SOURCE_DIR}/tests/win/clock_frames.cpp ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
+               ${VANTREL_RC})
 target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)
 target_include_directories(saver_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
 gtest_discover_tests(saver_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300

@@ -1,0 +1,118 @@
+// Frame read-back and the redraw-cycle run shared by the clock models' tests.
+#include "clock_frames.h"
+
+#include <windows.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+const uint8_t* Frame::RgbAt(double dX, double dY) const
+{
+    const int nX = std::min(nWidth - 1, static_cast<int>(dX * nWidth / 640.0));
+    const int nY = nHeight - 1 - std::min(nHeight - 1, static_cast<int>(dY * nHeight / 480.0));
+    return &rgb[(static_cast<size_t>(nY) * nWidth + nX) * 3];
+}
+
+int Frame::At(double dX, double dY) const
+{
+    const uint8_t* p = RgbAt(dX, dY);
+    return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+}
+
+Frame ReadFrame(int nWidth, int nHeight)
+{
+    Frame frame;
+    frame.nWidth = nWidth;
+    frame.nHeight = nHeight;
+    frame.rgb.resize(static_cast<size_t>(nWidth) * nHeight * 3);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, nWidth, nHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    glPopClientAttrib();
+    return frame;
+}
+
+void RestoreBackBuffer(const Frame& frame)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(-1.0f, -1.0f);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(frame.nWidth, frame.nHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    glPopClientAttrib();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+long Difference(const Frame& a, const Frame& b, double dLeft, double dTop, double dRight, double dBottom)
+{
+    long nSum = 0;
+    for (double y = dTop; y < dBottom; y += 1)
+        for (double x = dLeft; x < dRight; x += 1)
+            nSum += std::abs(a.At(x, y) - b.At(x, y));
+    return nSum;
+}
+
+FrameComparison CompareFrames(const Frame& a, const Frame& b, int nThreshold)
+{
+    FrameComparison result;
+    for (int y = 0; y < a.nHeight; ++y) {
+        for (int x = 0; x < a.nWidth; ++x) {
+            const size_t i = (static_cast<size_t>(y) * a.nWidth + x) * 3;
+            int nDiff = 0;
+            for (int k = 0; k < 3; ++k)
+                nDiff = std::max(nDiff, std::abs(a.rgb[i + k] - b.rgb[i + k]));
+            if (nDiff > nThreshold)
+                ++result.nDiffering;
+            if (nDiff > result.nWorst) {
+                result.nWorst = nDiff;
+                result.nWorstX = x;
+                result.nWorstY = a.nHeight - 1 - y;
+            }
+        }
+    }
+    return result;
+}
+
+Frame RunRedrawCycle(CClock& clock, int nWidth, int nHeight, bool bBufferKept, int nFrames,
+                     const std::function<void(int nFrame)>& pfnPrepare, float& fSeconds)
+{
+    Frame black = ReadFrame(nWidth, nHeight);
+    std::fill(black.rgb.begin(), black.rgb.end(), 0);
+    Frame front = black, back = black, shown = black;
+    for (int nFrame = 1; nFrame <= nFrames; ++nFrame) {
+        fSeconds = nFrame * 0.0173f;
+        pfnPrepare(nFrame);
+        if (nFrame % 5 == 0)
+            clock.Update();
+        if (!bBufferKept)
+            RestoreBackBuffer(back);
+        glLoadIdentity();
+        clock.Draw(fSeconds);
+        shown = ReadFrame(nWidth, nHeight);
+        if (!bBufferKept) {
+            back = front;
+            front = shown;
+        }
+    }
+    return shown;
+}
+
+std::string TrailCaseName(const TrailCase& c)
+{
+    return std::to_string(c.nWidth) + "x" + std::to_string(c.nHeight) + (c.bBufferKept ? "_kept" : "_exchanged");
+}
