@@ -22,8 +22,9 @@ native: deps-native build/native/build.ninja
 	cmake --build build/native
 
 # Full-screen saver on the current X display, or on a virtual one with a screenshot.
+# CLOCK=0, 1 or 2 picks the clock (bird clock, Westminster, alarm clock) and keeps the choice.
 run: deps-bench x64
-	tests/bench/run-saver.sh build/windows-x64
+	tests/bench/run-saver.sh build/windows-x64 $(CLOCK)
 
 test: deps-bench x64 x86 native
 	tests/bench/run-tests.sh
