@@ -5,6 +5,8 @@
 # Each run has its own display numbers and runtime directory, so two runs do not collide.
 
 WINE=/usr/lib/wine/wine64
+# NOTE: Debian's wine64 package puts no wineserver on the PATH; only the wine package would.
+WINESERVER=/usr/lib/wine/wineserver64
 
 bench_start_xvfb() { # <name> [Xvfb options...]: exports the display number in BENCH_<name>
   name=$1; shift
@@ -47,13 +49,13 @@ bench_start() {
   # NOTE: start the server and its services before ctest, with their output redirected:
   # services started during ctest would inherit its output pipe and ctest would wait forever.
   # A server that wineboot started may still be running: then -p has nothing to do.
-  wineserver -p </dev/null >/dev/null 2>&1 || true
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
   "$WINE" wineboot </dev/null >/dev/null 2>&1
 }
 
 bench_stop() {
   [ -n "${BENCH_DIR:-}" ] || return 0
-  wineserver -k >/dev/null 2>&1 || true
+  "$WINESERVER" -k >/dev/null 2>&1 || true
   HOME="$BENCH_DIR" pulseaudio --kill >/dev/null 2>&1 || true
   if [ -f "$BENCH_DIR/pids" ]; then
     for pid in $(cat "$BENCH_DIR/pids"); do kill "$pid" 2>/dev/null || true; done

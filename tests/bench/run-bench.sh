@@ -14,7 +14,7 @@ export VANTREL_SCREEN="${VANTREL_SCREEN:-1920x1080x24}"
 . tests/bench/bench-env.sh
 trap bench_stop EXIT INT TERM
 # NOTE: called in a condition so that set -e does not stop inside it: on a new prefix
-# `wineserver -p` fails because wineboot's server is still up, which is harmless.
+# `$WINESERVER -p` fails because wineboot's server is still up, which is harmless.
 bench_start "$build" || { echo "run-bench: the bench did not start" >&2; exit 1; }
 echo "run-bench: $(nproc) CPUs, Xvfb screen $VANTREL_SCREEN, $("$WINE" --version)"
 # Other work on the machine slows every figure alike; the load average says how much there was.
