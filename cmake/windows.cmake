@@ -1,5 +1,13 @@
 # Windows build: the saver, its tests under Wine and the benchmarks.
 set(VANTREL_MANIFEST_ARCH "amd64" CACHE STRING "processorArchitecture of the application manifest")
+# The project's version is the only one: the version block, the manifest and the packages
+# (tools/dist) take it from here, in the four parts that Windows versions have.
+if(NOT PROJECT_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "The project's version ${PROJECT_VERSION} must have four parts, such as 4.3.3.1")
+endif()
+string(REPLACE "." "," VANTREL_VERSION_NUMBERS ${PROJECT_VERSION})
+string(REPLACE "." ", " VANTREL_VERSION_TEXT ${PROJECT_VERSION})
+configure_file(${CMAKE_SOURCE_DIR}/assets/vantrel_version.h.in ${CMAKE_BINARY_DIR}/generated/vantrel_version.h @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/assets/Vantrel.manifest.in ${CMAKE_BINARY_DIR}/generated/Vantrel.manifest @ONLY)
 
 set(VANTREL_WARNINGS -Wall -Wextra)
@@ -29,6 +37,7 @@ file(GLOB_RECURSE VANTREL_ASSET_FILES CONFIGURE_DEPENDS
 set(VANTREL_RC ${CMAKE_SOURCE_DIR}/assets/Vantrel.rc)
 set_source_files_properties(${VANTREL_RC} PROPERTIES
   OBJECT_DEPENDS "${VANTREL_ASSET_FILES};${CMAKE_BINARY_DIR}/generated/Vantrel.manifest")
+set_property(SOURCE ${VANTREL_RC} APPEND PROPERTY OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/vantrel_version.h)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR}/generated -I${CMAKE_SOURCE_DIR}/assets")
 
 add_executable(Vantrel WIN32 shell/saver_main.cpp clocks/clock_factory.cpp ${VANTREL_RC})
