@@ -1,32 +1,184 @@
-// The Westminster model (snapshot, redraw cycle and banner so far).
+// The Westminster clock: its lists, its frame, its update and the chime thread.
 #include "clocks/ClockWestminster.h"
 
+#include "assets/png_texture.h"
+#include "clocks/chime_tasks.h"
+#include "clocks/hand_angles.h"
+#include "clocks/sound_player.h"
+#include "clocks/westminster_chimes.h"
+
+#include <cmath>
 #include <windows.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 uint32_t g_nWestminsterRedrawCount = 0;
+TickDetector g_westminsterTicks;
+
+namespace {
+
+enum WestminsterList { kListRod, kListBob, kListCase, kListHourHand, kListMinuteHand, kListCount };
+
+constexpr float kPivotX = 319.0f;
+constexpr float kPivotY = 162.0f;
+
+} // namespace
 
 bool CClockWestminster::Init()
 {
     m_bChiming.store(false, std::memory_order_relaxed);
     if (!BuildBanner())
         return false;
+
+    m_nCaseTexture = LoadPngTexture(134, PNG_SOLID);
+    m_nBobTexture = LoadPngTexture(131, PNG_SOLID);
+    m_nHandTexture = LoadPngTexture(132, PNG_ALPHA);
+    m_nMaskTexture = LoadPngTexture(133, PNG_ALPHA);
+
+    m_nListBase = glGenLists(kListCount);
+
+    // The rod: a strip of the case's wood, darkened and tinted blue, opaque.
+    glNewList(m_nListBase + kListRod, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nCaseTexture);
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_BLEND);
+    glColor3f(0.25f, 0.25f, 0.3f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.05f, 0.2f);
+    glVertex2f(-8.0f, 175.0f);
+    glTexCoord2f(0.1f, 0.2f);
+    glVertex2f(8.0f, 175.0f);
+    glTexCoord2f(0.1f, 0.5f);
+    glVertex2f(8.0f, 0.0f);
+    glTexCoord2f(0.05f, 0.5f);
+    glVertex2f(-8.0f, 0.0f);
+    glEnd();
+    glPopAttrib();
+    glEndList();
+
+    // The bob: a sphere flattened to a disc, carrying the quadric's texture coordinates so that
+    // a shift of the texture matrix slides the reflection across it. The list leaves its
+    // transformations on the modelview matrix and the texture matrix selected: Draw pops both.
+    glNewList(m_nListBase + kListBob, GL_COMPILE);
+    glMatrixMode(GL_MODELVIEW);
+    glPushAttrib(GL_TEXTURE_BIT);
+    glTranslatef(0.0f, 195.0f, 0.0f);
+    glScalef(1.0f, 1.0f, 0.001f);
+    glRotatef(22.5f, 0.0f, 0.0f, 1.0f);
+    glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, m_nBobTexture);
+    GLUquadric* pQuadric = gluNewQuadric();
+    if (pQuadric) {
+        gluQuadricTexture(pQuadric, GL_TRUE);
+        gluSphere(pQuadric, 35.0, 4, 4);
+        gluDeleteQuadric(pQuadric);
+    }
+    glPopAttrib();
+    glMatrixMode(GL_TEXTURE);
+    glEndList();
+
+    // The case: the mask keeps the frame buffer only behind the glass, then the case is added.
+    glNewList(m_nListBase + kListCase, GL_COMPILE);
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glTranslatef(192.0f, -12.0f, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, m_nMaskTexture);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    StandardQuad(256.0f, 512.0f);
+    glBindTexture(GL_TEXTURE_2D, m_nCaseTexture);
+    glBlendFunc(GL_ONE, GL_ONE);
+    StandardQuad(256.0f, 512.0f);
+    glPopMatrix();
+    glPopAttrib();
+    glEndList();
+
+    glNewList(m_nListBase + kListHourHand, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nHandTexture);
+    glTranslatef(-5.0f, -7.0f, 0.0f);
+    StandardQuad(45.0f, 14.0f);
+    glEndList();
+
+    glNewList(m_nListBase + kListMinuteHand, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nHandTexture);
+    glTranslatef(-7.0f, -7.0f, 0.0f);
+    StandardQuad(65.0f, 14.0f);
+    glEndList();
+
     m_nRedrawState = kRedrawFull;
     return true;
 }
 
-void CClockWestminster::Draw(float)
+void CClockWestminster::Draw(float fSeconds)
 {
+    if (m_bTicTac && !m_bChiming.load(std::memory_order_relaxed)) {
+        const unsigned nTicks = DetectTicks(g_westminsterTicks, fSeconds);
+        if (nTicks & kTickTic)
+            PlayClockSound(kSoundTic, kPlayAsync);
+        if (nTicks & kTickTac)
+            PlayClockSound(kSoundTac, kPlayAsync);
+    }
+
     glClear(GL_COLOR_BUFFER_BIT);
-    if (m_nRedrawState == kRedrawFull || m_nRedrawState == kRedrawFullBack)
+
+    glPushMatrix();
+    glTranslatef(320.0f, 165.0f, 0.0f);
+    const float fPhase = 2.0f * fSeconds * 3.14159265f;
+    const float fSwing = std::sin(fPhase);
+    glRotated(4.0 * fSwing, 0.0, 0.0, 1.0);
+    glCallList(m_nListBase + kListRod);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glTranslatef(0.02f * fSwing, 0.0f, 0.0f);
+    glCallList(m_nListBase + kListBob);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+
+    glCallList(m_nListBase + kListCase);
+
+    const bool bFull = m_nRedrawState == kRedrawFull || m_nRedrawState == kRedrawFullBack;
+    const bool bHands = m_nRedrawState == kRedrawHands || m_nRedrawState == kRedrawHandsBack;
+    if (bFull)
         glCallList(m_nBannerList);
+    if (bFull || bHands) {
+        const int nHour = m_nHour.load(std::memory_order_relaxed);
+        const int nMinute = m_nMinute.load(std::memory_order_relaxed);
+        glPushMatrix();
+        glTranslatef(kPivotX, kPivotY, 0.0f);
+        glRotated(HourHandAngle(nHour, nMinute, kOffsetHandPointsRight), 0.0, 0.0, 1.0);
+        glCallList(m_nListBase + kListHourHand);
+        glPopMatrix();
+        glPushMatrix();
+        glTranslatef(kPivotX, kPivotY, 0.0f);
+        glRotated(MinuteHandAngle(nMinute, m_nSecond, kOffsetHandPointsRight), 0.0, 0.0, 1.0);
+        glCallList(m_nListBase + kListMinuteHand);
+        glPopMatrix();
+    }
+
     ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, g_nWestminsterRedrawCount),
                     kWestminsterBoxes, m_nRedrawState);
 }
 
 void CClockWestminster::Update()
 {
+    const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
     TakeSnapshot();
+    if (WestminsterChimeDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours,
+                            m_bBellQuarterHours))
+        StartChimeTask(WestminsterChimeTask, this);
     ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nWestminsterRedrawCount), kWestminsterBoxes,
                     m_nRedrawState);
+}
+
+void WestminsterChimeTask(void* pModel)
+{
+    auto* pClock = static_cast<CClockWestminster*>(pModel);
+    // Read once, at the start: the snapshot that fired the trigger.
+    const WestminsterChimeSequence chime = WestminsterChimeSounds(
+        pClock->m_nMinute.load(std::memory_order_relaxed), pClock->m_nHour.load(std::memory_order_relaxed));
+    pClock->m_bChiming.store(true, std::memory_order_relaxed);
+    for (int i = 0; i < chime.nCount; ++i)
+        ChimePlay(chime.anSounds[i]);
+    pClock->m_bChiming.store(false, std::memory_order_relaxed);
 }
