@@ -12,6 +12,9 @@ CClock::CClock()
       m_nHour(0), m_nMinute(0), m_nSecond(0), m_nDay(0), m_nMonth(0), m_nYear(0), m_nViewWidth(0),
       m_nViewHeight(0), m_bBufferKept(0), m_nBannerList(0)
 {
+    LocalTime time;
+    if (ReadLocalTime(time))
+        m_nMinute.store(time.nMinute, std::memory_order_relaxed);
 }
 
 CClock::~CClock() = default;

@@ -38,7 +38,9 @@ public:
     uint32_t m_nBannerList; // display list of the sponsor banner
 
 protected:
-    // Every field starts at zero: minute 0, and kRedrawFull in the models' redraw state.
+    // Every field starts at zero but the minute, which starts as the local time's minute at
+    // creation: the first Update, inside Init, chimes only when the minute has turned since.
+    // A saver started inside a chime minute so stays silent until the next one.
     CClock();
 
     // Reads the local time into the snapshot fields; keeps the old snapshot when it cannot.
