@@ -1,29 +1,105 @@
-// The alarm clock model (snapshot and redraw cycle so far).
+// The alarm clock: its lists and looping tick, its frame and its update.
 #include "clocks/ClockMickey.h"
+
+#include "assets/png_texture.h"
+#include "clocks/hand_angles.h"
+#include "clocks/sound_player.h"
+#include "clocks/tick_detector.h"
 
 #include <windows.h>
 #include <GL/gl.h>
 
 uint32_t g_nMickeyRedrawCount = 0;
 
+namespace {
+
+enum MickeyList { kListClock, kListHourHand, kListMinuteHand, kListHead, kListCount };
+
+} // namespace
+
 bool CClockMickey::Init()
 {
     if (!BuildBanner())
         return false;
+
+    m_nClockTexture = LoadPngTexture(147, PNG_SOLID);
+    m_nHourHandTexture = LoadPngTexture(145, PNG_ALPHA);
+    m_nMinuteHandTexture = LoadPngTexture(146, PNG_ALPHA);
+    m_nHeadTexture = LoadPngTexture(144, PNG_ALPHA);
+
+    // Each list puts the point of its picture that turns (a ring, the head's centre) at the origin.
+    m_nListBase = glGenLists(kListCount);
+
+    glNewList(m_nListBase + kListClock, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nClockTexture);
+    StandardQuad(512.0f, 512.0f);
+    glEndList();
+
+    glNewList(m_nListBase + kListHourHand, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nHourHandTexture);
+    glTranslatef(-24.0f, -24.0f, 0.0f);
+    StandardQuad(128.0f, 64.0f);
+    glEndList();
+
+    glNewList(m_nListBase + kListMinuteHand, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nMinuteHandTexture);
+    glTranslatef(-80.0f, -31.0f, 0.0f);
+    StandardQuad(256.0f, 64.0f);
+    glEndList();
+
+    glNewList(m_nListBase + kListHead, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, m_nHeadTexture);
+    glTranslatef(-64.0f, -64.0f, 0.0f);
+    StandardQuad(128.0f, 128.0f);
+    glEndList();
+
+    if (m_bTicTac)
+        PlayClockSound(kSoundAlarmTicking, kPlayAsyncLoop);
+
     m_nRedrawState = kRedrawFull;
     return true;
 }
 
-void CClockMickey::Draw(float)
+void CClockMickey::Draw(float fSeconds)
 {
+    const float fFraction = FractionOf(fSeconds);
     glClear(GL_COLOR_BUFFER_BIT);
-    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, g_nMickeyRedrawCount),
-                    kAlarmClockBoxes, m_nRedrawState);
+
+    // The same picture in every redraw state: the scissor box alone limits what changes.
+    glPushMatrix();
+    glTranslatef(64.0f, -16.0f, 0.0f);
+    glCallList(m_nListBase + kListClock);
+
+    glPushMatrix();
+    glTranslatef(252.0f, 203.0f, 0.0f);
+    glRotated(HeadAngle(fFraction), 0.0, 0.0, 1.0);
+    glCallList(m_nListBase + kListHead);
+    glPopMatrix();
+
+    const int nHour = m_nHour.load(std::memory_order_relaxed);
+    const int nMinute = m_nMinute.load(std::memory_order_relaxed);
+    glPushMatrix();
+    glTranslatef(249.0f, 279.0f, 0.0f);
+    glRotated(HourHandAngle(nHour, nMinute, kOffsetHandPointsRight), 0.0, 0.0, 1.0);
+    glCallList(m_nListBase + kListHourHand);
+    glPopMatrix();
+
+    // One unit below the hour arm's pivot.
+    glPushMatrix();
+    glTranslatef(249.0f, 280.0f, 0.0f);
+    glRotated(MinuteHandAngle(nMinute, m_nSecond, kOffsetHandPointsRight), 0.0, 0.0, 1.0);
+    glCallList(m_nListBase + kListMinuteHand);
+    glPopMatrix();
+
+    glPopMatrix();
+
+    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, g_nMickeyRedrawCount), kAlarmClockBoxes,
+                    m_nRedrawState);
 }
 
 void CClockMickey::Update()
 {
+    // No chime trigger: the bell switches mean nothing to this clock.
     TakeSnapshot();
-    ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nMickeyRedrawCount), kAlarmClockBoxes,
-                    m_nRedrawState);
+    ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nMickeyRedrawCount), kAlarmClockBoxes, m_nRedrawState);
 }

@@ -1,5 +1,6 @@
-// Clock 2, the cartoon alarm clock. Its drawing and ticking loop come later; for now it keeps
-// the time snapshot and the redraw cycle so that the shell can run it.
+// Clock 2, the cartoon alarm clock: twin bells, our mouse on the dial with his arms as the
+// hands, his head rocking from side to side four times a second to a looping tick. It has no
+// chimes and never shows the sponsor banner.
 #pragma once
 #include "clocks/Clock.h"
 
@@ -9,11 +10,11 @@ public:
     void Draw(float fSeconds) override;
     void Update() override;
 
-    uint32_t m_nClockTexture = 0;      // image 147, the alarm clock
-    uint32_t m_nHourHandTexture = 0;   // image 145, the short arm
-    uint32_t m_nMinuteHandTexture = 0; // image 146, the long arm
+    uint32_t m_nClockTexture = 0;      // image 147, the alarm clock with its dial
+    uint32_t m_nHourHandTexture = 0;   // image 145, the short arm, along +x from its ring
+    uint32_t m_nMinuteHandTexture = 0; // image 146, the long arm, along +x from its ring
     uint32_t m_nHeadTexture = 0;       // image 144, the head
-    uint32_t m_nListBase = 0;          // first of the model's display lists
+    uint32_t m_nListBase = 0;          // first of four display lists: clock, hour, minute, head
     int32_t m_nRedrawState = kRedrawFull;
 };
 

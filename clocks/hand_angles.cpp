@@ -1,4 +1,4 @@
-// Hand angles from a time snapshot.
+// Hand angles from a time snapshot; the alarm clock's head angle from the second's fraction.
 #include "clocks/hand_angles.h"
 
 double HourHandAngle(int nHour, int nMinute, double dOffset)
@@ -9,4 +9,13 @@ double HourHandAngle(int nHour, int nMinute, double dOffset)
 double MinuteHandAngle(int nMinute, int nSecond, double dOffset)
 {
     return (nSecond / 60.0) * 360.0 / 60.0 + nMinute * 360.0 / 60.0 + dOffset;
+}
+
+int HeadAngle(float fFraction)
+{
+    if (fFraction < 0.25f)
+        return 10;
+    if (fFraction > 0.5f && fFraction < 0.75f)
+        return 10;
+    return -10;
 }

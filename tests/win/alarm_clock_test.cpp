@@ -1,0 +1,408 @@
+// The alarm clock drawn with a real OpenGL context and read back, with the time and the sound
+// player replaced by the tests.
+#include "clocks/ClockMickey.h"
+#include "clocks/chime_tasks.h"
+#include "clocks/local_time.h"
+#include "clocks/sound_player.h"
+#include "shell/saver_shell.h"
+#include "clock_frames.h"
+#include "win_test_util.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+LocalTime s_now = {10, 8, 30, 16, 11, 2026};
+bool ReadTestTime(LocalTime& time)
+{
+    time = s_now;
+    return true;
+}
+
+std::mutex s_soundMutex;
+std::vector<std::pair<int, unsigned>> s_sounds;
+void RecordSound(int nId, unsigned nFlags)
+{
+    std::lock_guard<std::mutex> lock(s_soundMutex);
+    s_sounds.emplace_back(nId, nFlags);
+}
+std::vector<std::pair<int, unsigned>> TakeSounds()
+{
+    std::lock_guard<std::mutex> lock(s_soundMutex);
+    std::vector<std::pair<int, unsigned>> sounds;
+    sounds.swap(s_sounds);
+    return sounds;
+}
+
+class AlarmClockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLocalTimeSource(ReadTestTime);
+        SetSoundSink(RecordSound);
+        TakeSounds();
+        s_now = {10, 8, 30, 16, 11, 2026};
+    }
+    void TearDown() override
+    {
+        StopChimeTasks();
+        if (m_pClock) {
+            delete m_pClock;
+            m_pClock = nullptr;
+            g_pClock = nullptr;
+        }
+        m_window.Destroy();
+        SetLocalTimeSource(nullptr);
+        SetSoundSink(nullptr);
+    }
+
+    // The window, the context and the view as the shell makes them, and an initialised clock
+    // with every bell switch on (the clock must ignore them).
+    void Start(int nWidth = 640, int nHeight = 480, bool bBufferKept = true, bool bTicTac = false)
+    {
+        ASSERT_TRUE(m_window.Create(nWidth, nHeight));
+        m_nWidth = nWidth;
+        m_nHeight = nHeight;
+        m_pClock = new CClockMickey();
+        g_pClock = m_pClock;
+        ResizeView(nWidth, nHeight);
+        InitGLState();
+        m_pClock->m_bBufferKept = bBufferKept ? 1 : 0;
+        m_pClock->m_bTicTac = bTicTac;
+        m_pClock->m_bBellHours = true;
+        m_pClock->m_bBellHalfHours = true;
+        m_pClock->m_bBellQuarterHours = true;
+        g_nMickeyRedrawCount = 0;
+        ASSERT_TRUE(m_pClock->Init());
+    }
+
+    // Draws the whole picture in a given state, with the scissor test off so that nothing but
+    // the model's own choice of what to draw decides the result.
+    Frame DrawInState(int32_t nState, float fSeconds)
+    {
+        m_pClock->m_nRedrawState = nState;
+        glDisable(GL_SCISSOR_TEST);
+        glLoadIdentity();
+        m_pClock->Draw(fSeconds);
+        Frame frame = ReadFrame(m_nWidth, m_nHeight);
+        glDisable(GL_SCISSOR_TEST);
+        return frame;
+    }
+
+    Frame DrawFull(float fSeconds) { return DrawInState(kRedrawFull, fSeconds); }
+
+    void SetTime(int nHour, int nMinute, int nSecond)
+    {
+        s_now.nHour = nHour;
+        s_now.nMinute = nMinute;
+        s_now.nSecond = nSecond;
+        m_pClock->Update();
+    }
+
+    GLTestWindow m_window;
+    CClockMickey* m_pClock = nullptr;
+    int m_nWidth = 0, m_nHeight = 0;
+};
+
+struct TextureShape {
+    GLint nWidth = 0, nHeight = 0, nFormat = 0;
+};
+
+TextureShape ShapeOf(GLuint nTexture)
+{
+    TextureShape shape;
+    glBindTexture(GL_TEXTURE_2D, nTexture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &shape.nWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &shape.nHeight);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &shape.nFormat);
+    return shape;
+}
+
+bool HasAlpha(const TextureShape& shape)
+{
+    return shape.nFormat == GL_RGBA || shape.nFormat == GL_RGBA8 || shape.nFormat == 4;
+}
+
+TEST_F(AlarmClockTest, InitLoadsFourPicturesBuildsFourListsAndStartsTheLoop)
+{
+    Start(640, 480, true, true);
+    EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, unsigned>>{{142, 0x4000D}}));
+    EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawFull);
+    EXPECT_EQ(s_now.nHour, m_pClock->m_nHour.load()) << "the first snapshot is taken inside Init";
+
+    struct Case {
+        uint32_t nTexture;
+        int nWidth, nHeight;
+        bool bAlpha;
+        const char* pszName;
+    };
+    const Case aCases[] = {{m_pClock->m_nClockTexture, 512, 512, false, "clock (147)"},
+                           {m_pClock->m_nHourHandTexture, 128, 64, true, "short arm (145)"},
+                           {m_pClock->m_nMinuteHandTexture, 256, 64, true, "long arm (146)"},
+                           {m_pClock->m_nHeadTexture, 128, 128, true, "head (144)"}};
+    for (const Case& c : aCases) {
+        ASSERT_NE(c.nTexture, 0u) << c.pszName;
+        const TextureShape shape = ShapeOf(c.nTexture);
+        EXPECT_EQ(shape.nWidth, c.nWidth) << c.pszName;
+        EXPECT_EQ(shape.nHeight, c.nHeight) << c.pszName;
+        EXPECT_EQ(HasAlpha(shape), c.bAlpha) << c.pszName;
+    }
+    for (uint32_t n = 0; n < 4; ++n)
+        EXPECT_TRUE(glIsList(m_pClock->m_nListBase + n)) << "list base + " << n;
+    EXPECT_NE(m_pClock->m_nBannerList, 0u) << "the banner is built even though it is never shown";
+}
+
+TEST_F(AlarmClockTest, SilentWithTheTickSwitchOff)
+{
+    Start(640, 480, true, false);
+    for (float fSeconds : {0.1f, 0.6f, 1.1f})
+        DrawFull(fSeconds);
+    EXPECT_TRUE(TakeSounds().empty());
+}
+
+// Every bell switch is on, yet a new minute at :00, :15, :30 or :45 plays nothing and starts no
+// task: Update takes the snapshot and the redraw step only.
+TEST_F(AlarmClockTest, ChimeMinutesPlayNothing)
+{
+    Start(640, 480, true, true);
+    TakeSounds();
+    for (int nMinute : {0, 15, 30, 45}) {
+        SetTime(nMinute == 0 ? 11 : 12, (nMinute + 59) % 60, 58);
+        SetTime(12, nMinute, 0);
+        EXPECT_EQ(m_pClock->m_nMinute.load(), nMinute);
+        DrawFull(0.5f);
+    }
+    Sleep(100);
+    EXPECT_EQ(RunningChimeTasks(), 0);
+    EXPECT_TRUE(TakeSounds().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry, with each picture replaced by an opaque colour: the clock grey, the head red, the
+// short arm green and the long arm blue. Every pixel of the frame then tells which part lies on
+// top there, and the expected layout follows from the pictures' sizes, their turning points and
+// the angles alone.
+
+// Replaces a texture's picture by one opaque colour (nearest filtering, so that no border
+// colour is mixed in).
+void PaintTexture(GLuint nTexture, uint8_t r, uint8_t g, uint8_t b)
+{
+    const uint8_t abTexel[4] = {r, g, b, 255};
+    glBindTexture(GL_TEXTURE_2D, nTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, abTexel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+// A picture's rectangle on the canvas: turned by an angle about a centre, in the picture's own
+// units relative to that centre.
+struct Part {
+    const char* pszName;
+    uint8_t abColour[3];
+    double dCentreX, dCentreY, dDegrees;
+    double dLeft, dTop, dRight, dBottom;
+};
+
+enum Where { kInside, kOutside, kOnEdge };
+
+// Where a canvas point lies against a part, with a margin of 1.5 units either side of its edges.
+Where Locate(const Part& part, double dX, double dY)
+{
+    const double dRadians = -part.dDegrees * 3.14159265358979 / 180.0;
+    const double dDx = dX - part.dCentreX, dDy = dY - part.dCentreY;
+    const double dU = dDx * std::cos(dRadians) - dDy * std::sin(dRadians);
+    const double dV = dDx * std::sin(dRadians) + dDy * std::cos(dRadians);
+    const double dInside =
+        std::min(std::min(dU - part.dLeft, part.dRight - dU), std::min(dV - part.dTop, part.dBottom - dV));
+    if (dInside > 1.5)
+        return kInside;
+    return dInside < -1.5 ? kOutside : kOnEdge;
+}
+
+TEST_F(AlarmClockTest, ArmsAndHeadLieWhereTheTimeAndTheQuarterSecondPutThem)
+{
+    Start();
+    PaintTexture(m_pClock->m_nClockTexture, 128, 128, 128);
+    PaintTexture(m_pClock->m_nHeadTexture, 255, 0, 0);
+    PaintTexture(m_pClock->m_nHourHandTexture, 0, 255, 0);
+    PaintTexture(m_pClock->m_nMinuteHandTexture, 0, 0, 255);
+
+    struct Case {
+        int nHour, nMinute, nSecond;
+        float fSeconds;
+        double dHourArm, dMinuteArm, dHead; // turns in degrees: -90 points an arm at twelve
+    };
+    const Case aCases[] = {
+        {0, 0, 0, 0.1f, -90, -90, 10},        // both arms straight up; first quarter: right
+        {6, 30, 0, 7.3f, 105, 90, -10},       // long arm straight down; second quarter: left
+        {18, 30, 0, 2.6f, 465, 90, 10},       // hour 18 where hour 6 is; third quarter: right
+        {10, 59, 59, 12.8f, 239.5, 269.9, -10}, // fourth quarter: left
+        {3, 15, 30, 3.25f, 7.5, 3, -10},      // a quarter exactly: left
+        {9, 45, 0, 5.5f, 202.5, 180, -10},    // a half exactly: left
+        {21, 0, 0, 5.75f, 540, -90, -10},     // three quarters exactly: left
+    };
+    for (const Case& c : aCases) {
+        SetTime(c.nHour, c.nMinute, c.nSecond);
+        const Frame frame = DrawFull(c.fSeconds);
+        // From the front: long arm, short arm, head, clock.
+        const Part aParts[] = {
+            {"long arm", {0, 0, 255}, 313, 264, c.dMinuteArm, -80, -31, 176, 33},
+            {"short arm", {0, 255, 0}, 313, 263, c.dHourArm, -24, -24, 104, 40},
+            {"head", {255, 0, 0}, 316, 187, c.dHead, -64, -64, 64, 64},
+            {"clock", {128, 128, 128}, 64, -16, 0, 0, 0, 512, 512},
+        };
+        int nChecked = 0, nWrong = 0;
+        std::ostringstream firstWrong;
+        for (int nY = 0; nY < 480; nY += 2) {
+            for (int nX = 0; nX < 640; nX += 2) {
+                const double dX = nX + 0.5, dY = nY + 0.5;
+                const uint8_t abBlack[3] = {0, 0, 0};
+                const uint8_t* pExpected = abBlack;
+                const char* pszExpected = "background";
+                bool bClear = true;
+                for (const Part& part : aParts) {
+                    const Where where = Locate(part, dX, dY);
+                    if (where == kOutside)
+                        continue;
+                    bClear = where == kInside;
+                    pExpected = part.abColour;
+                    pszExpected = part.pszName;
+                    break;
+                }
+                if (!bClear)
+                    continue; // on the edge of the part on top
+                ++nChecked;
+                const uint8_t* pSeen = frame.RgbAt(dX, dY);
+                if (std::abs(pSeen[0] - pExpected[0]) + std::abs(pSeen[1] - pExpected[1]) +
+                        std::abs(pSeen[2] - pExpected[2]) <= 6)
+                    continue;
+                if (nWrong++ == 0)
+                    firstWrong << " first at (" << nX << ", " << nY << "): " << pszExpected << " expected, seen "
+                               << int(pSeen[0]) << "," << int(pSeen[1]) << "," << int(pSeen[2]);
+            }
+        }
+        EXPECT_GT(nChecked, 70000);
+        EXPECT_EQ(nWrong, 0) << c.nHour << ":" << c.nMinute << ":" << c.nSecond << " at " << c.fSeconds << " s,"
+                             << firstWrong.str();
+    }
+}
+
+// With the real pictures: hour 18 shows exactly what hour 6 shows, and a frame leaves the
+// matrix stacks and the blend state as it found them.
+TEST_F(AlarmClockTest, HourEighteenIsHourSixAndTheStateIsLeftAsFound)
+{
+    Start();
+    SetTime(6, 30, 0);
+    const Frame morning = DrawFull(0.6f);
+    SetTime(18, 30, 0);
+    const Frame evening = DrawFull(0.6f);
+    // The turns 105 and 465 give rotation matrices a rounding apart: at most a pixel or two on an
+    // arm's edge may come out differently.
+    EXPECT_LE(CompareFrames(morning, evening).nDiffering, 4);
+
+    for (int32_t nState : {kRedrawFull, kRedrawHands, kRedrawSwing}) {
+        DrawInState(nState, 0.3f);
+        GLint nModelview = 0, nProjection = 0, nTexture = 0, nMode = 0, nSource = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &nModelview);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &nProjection);
+        glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &nTexture);
+        glGetIntegerv(GL_MATRIX_MODE, &nMode);
+        glGetIntegerv(GL_BLEND_SRC, &nSource);
+        EXPECT_EQ(nModelview, 1) << nState;
+        EXPECT_EQ(nProjection, 1) << nState;
+        EXPECT_EQ(nTexture, 1) << nState;
+        EXPECT_EQ(nMode, GL_MODELVIEW) << nState;
+        EXPECT_EQ(nSource, GL_SRC_ALPHA) << nState;
+        GLfloat afMatrix[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, afMatrix);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(afMatrix[i], (i % 5 == 0) ? 1.0f : 0.0f) << nState;
+    }
+}
+
+// The banner's place, left of the clock picture, stays black in every redraw state.
+TEST_F(AlarmClockTest, NoBannerInAnyRedrawState)
+{
+    Start();
+    auto litPixels = [](const Frame& frame) {
+        int nLit = 0;
+        for (double y = 420.5; y < 474; y += 1)
+            for (double x = 5.5; x < 64; x += 1)
+                nLit += frame.At(x, y) > 8;
+        return nLit;
+    };
+    for (int32_t nState : {kRedrawFull, kRedrawFullBack, kRedrawHands, kRedrawHandsBack, kRedrawSwing})
+        EXPECT_EQ(litPixels(DrawInState(nState, 0.2f)), 0) << "state " << nState;
+    // The banner would light that place: the check sees it when it is there.
+    glLoadIdentity();
+    glCallList(m_pClock->m_nBannerList);
+    EXPECT_GT(litPixels(ReadFrame(m_nWidth, m_nHeight)), 59 * 54 / 10);
+}
+
+// The redraw cycle with this clock's counter and boxes, at 1024 by 768.
+TEST_F(AlarmClockTest, RedrawStepsUseTheHeadAndHandsBoxes)
+{
+    Start(1024, 768, true);
+    auto scissor = []() {
+        GLint anBox[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, anBox);
+        return std::vector<GLint>(anBox, anBox + 4);
+    };
+    glLoadIdentity();
+    m_pClock->Draw(0.0f);
+    EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawSwing);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(scissor(), (std::vector<GLint>{403, 369, 198, 160})) << "swing box around the head";
+    EXPECT_EQ(g_nMickeyRedrawCount, 1u);
+    m_pClock->Update();
+    EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawHands);
+    EXPECT_EQ(scissor(), (std::vector<GLint>{288, 128, 432, 432})) << "hands box";
+    EXPECT_EQ(g_nMickeyRedrawCount, 2u);
+    g_nMickeyRedrawCount = 100;
+    m_pClock->m_nRedrawState = kRedrawSwing;
+    m_pClock->Update();
+    EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawFull);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(g_nMickeyRedrawCount, 0u);
+}
+
+class AlarmClockTrailTest : public AlarmClockTest, public ::testing::WithParamInterface<TrailCase> {};
+
+// Several hundred frames of the real cycle, with the arms moving across the head's box and the
+// head rocking, must show the same picture as a fresh full redraw.
+TEST_P(AlarmClockTrailTest, PartialRedrawsLeaveNoTrails)
+{
+    const TrailCase c = GetParam();
+    Start(c.nWidth, c.nHeight, c.bBufferKept);
+    s_now = {11, 58, 0, 3, 4, 2026};
+    float fSeconds = 0.0f;
+    const Frame shown = RunRedrawCycle(
+        *m_pClock, c.nWidth, c.nHeight, c.bBufferKept, 600,
+        [&](int nFrame) {
+            if (nFrame % 5 == 0) {
+                s_now.nSecond += 7;
+                if (s_now.nSecond >= 60) {
+                    s_now.nSecond -= 60;
+                    s_now.nMinute = (s_now.nMinute + 1) % 60;
+                    s_now.nHour += s_now.nMinute == 0;
+                }
+            }
+        },
+        fSeconds);
+    const FrameComparison diff = CompareFrames(shown, DrawFull(fSeconds));
+    // Tolerance: a few pixels where the scissor box's integer edge cuts an anti-aliased edge.
+    EXPECT_LE(diff.nDiffering, c.nWidth * c.nHeight / 2000) << "worst difference " << diff.nWorst << " at pixel ("
+                                                             << diff.nWorstX << ", " << diff.nWorstY
+                                                             << ") from the top left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AlarmClockTrailTest, ::testing::ValuesIn(kTrailCases),
+                         [](const ::testing::TestParamInfo<TrailCase>& info) { return TrailCaseName(info.param); });
+
+} // namespace
