@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
 # test. Each target first installs the Debian packages it needs.
-.PHONY: all run test assets bench clean deps-build deps-native deps-bench x64 x86 native
+.PHONY: all run test assets bench clean deps-build deps-native deps-bench x64 x86 native fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -10,6 +10,8 @@ deps-native:
 	@tools/deps.sh native
 deps-bench:
 	@tools/deps.sh bench
+deps-fuzz:
+	@tools/deps.sh fuzz
 
 build/%/build.ninja:
 	cmake --preset $* >/dev/null
@@ -20,14 +22,24 @@ x86: deps-build build/windows-x86/build.ninja
 	cmake --build build/windows-x86
 native: deps-native build/native/build.ninja
 	cmake --build build/native
+fuzzers: deps-fuzz build/fuzz/build.ninja
+	cmake --build build/fuzz
 
 # Full-screen saver on the current X display, or on a virtual one with a screenshot.
 # CLOCK=0, 1 or 2 picks the clock (bird clock, Westminster, alarm clock) and keeps the choice.
 run: deps-bench x64
 	tests/bench/run-saver.sh build/windows-x64 $(CLOCK)
 
-test: deps-bench x64 x86 native
+test: deps-bench x64 x86 native fuzzers
 	tests/bench/run-tests.sh
+
+# Runs each fuzz target for FUZZ_SECONDS from its committed corpus; findings go to build/fuzz/runs/.
+FUZZ_SECONDS ?= 300
+fuzz: fuzzers
+	@status=0; for name in host_args png settings; do \
+	  tests/fuzz/run-fuzzer.sh build/fuzz/$${name}_fuzzer tests/fuzz/corpus/$$name $(FUZZ_SECONDS) \
+	    build/fuzz/runs/$$name || status=1; \
+	done; exit $$status
 
 # Regenerate the committed pictures and sounds, and the pictures in docs/.
 assets: native

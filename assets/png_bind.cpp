@@ -1,17 +1,10 @@
-// Decoding a PNG stream into a new OpenGL texture, on stb_image.
+// Decoding a PNG stream into a new OpenGL texture.
 #include "assets/png_bind.h"
 
-#include "assets/texture_image.h"
+#include "assets/png_decode.h"
 
-#include <vector>
 #include <windows.h>
 #include <GL/gl.h>
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#include <stb_image.h>
 
 namespace {
 
@@ -23,19 +16,11 @@ void pngSetStandardOrientation(int nStandard) { s_nStandardOrientation = nStanda
 
 unsigned int pngBindF(FILE* pFile, int, int nTrans, pngInfo*, int nWrapST, int nMinFilter, int nMagFilter)
 {
-    int nWidth = 0;
-    int nHeight = 0;
-    int nComponents = 0;
-    stbi_uc* pPixels = stbi_load_from_file(pFile, &nWidth, &nHeight, &nComponents, 0);
-    if (!pPixels)
-        return 0;
-
     GLint nMaxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
-    const DecodedImage decoded{pPixels, nWidth, nHeight, nComponents};
-    const TextureImage texture =
-        MakeTextureImage(decoded, nTrans == PNG_ALPHA, s_nStandardOrientation != 0, nMaxSize);
-    stbi_image_free(pPixels);
+    TextureImage texture;
+    if (!DecodePngTexture(pFile, nTrans == PNG_ALPHA, s_nStandardOrientation != 0, nMaxSize, texture))
+        return 0;
 
     GLuint nName = 0;
     glGenTextures(1, &nName);

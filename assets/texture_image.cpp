@@ -3,8 +3,10 @@
 
 int TextureSide(int n, int nMaxSize)
 {
+    // Doubling only while the double still fits keeps the side within any limit, also one that
+    // is not a power of two, and never overflows.
     int nSide = 1;
-    while (nSide < n && nSide < nMaxSize)
+    while (nSide < n && nSide <= nMaxSize / 2)
         nSide *= 2;
     return nSide;
 }

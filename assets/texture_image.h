@@ -19,7 +19,8 @@ struct TextureImage {
     int nComponents = 0; // 3 or 4
 };
 
-// The next power of two at or above n, no larger than nMaxSize (itself a power of two).
+// The next power of two at or above n, cut to the largest power of two within nMaxSize (1 when
+// nMaxSize is below 2).
 int TextureSide(int n, int nMaxSize);
 
 TextureImage MakeTextureImage(const DecodedImage& image, bool bKeepAlpha, bool bFlipRows, int nMaxSize);

@@ -27,7 +27,7 @@ add_library(vantrel_win STATIC
   settings/settings_store.cpp
   shell/saver_host.cpp
   shell/saver_shell.cpp)
-target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE /usr/include/stb)
+target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(vantrel_win PRIVATE ${VANTREL_WARNINGS})
 target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm comctl32 gdi32 user32 advapi32 shell32)
 

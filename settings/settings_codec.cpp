@@ -1,6 +1,8 @@
 // The six registry values of the settings and how their bytes read and write.
 #include "settings/settings_codec.h"
 
+#include <cstring>
+
 const SettingValue g_aSettingValues[kSettingValueCount] = {
     {"Clock", kSettingDword, &ClockSettings::nClock, nullptr},
     {"Disable on monitor turn off", kSettingFlag, nullptr, &ClockSettings::bDisableOnMonitorOff},
@@ -19,6 +21,17 @@ void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSe
     } else {
         settings.*value.pbFlag = pData[0] == '1';
     }
+}
+
+bool DecodeSettingData(const SettingValue& value, const uint8_t* pData, size_t nSize, ClockSettings& settings)
+{
+    if (nSize > kSettingBufferSize)
+        return false;
+    uint8_t abBuffer[kSettingBufferSize] = {};
+    if (nSize > 0)
+        std::memcpy(abBuffer, pData, nSize);
+    DecodeSettingValue(value, abBuffer, settings);
+    return true;
 }
 
 size_t EncodeSettingValue(const SettingValue& value, const ClockSettings& settings, uint8_t* pData)

@@ -34,5 +34,10 @@ extern const SettingValue g_aSettingValues[kSettingValueCount];
 // Sets the value's field from a 64-byte buffer holding the value's data (zeros past its end).
 void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSettings& settings);
 
+// Sets the value's field from its stored data of nSize bytes, as the registry hands it over:
+// bytes past the data read as zero, and data longer than the 64-byte buffer is unreadable and
+// leaves the field as it was. False when the field was not set.
+bool DecodeSettingData(const SettingValue& value, const uint8_t* pData, size_t nSize, ClockSettings& settings);
+
 // The bytes stored for the value: 4 for the clock, 2 ("0" or "1" and a NUL) for a flag.
 size_t EncodeSettingValue(const SettingValue& value, const ClockSettings& settings, uint8_t* pData);

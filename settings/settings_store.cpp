@@ -1,7 +1,6 @@
 // Loading and saving the settings under the current user's registry key.
 #include "settings/settings_store.h"
 
-#include <cstring>
 #include <windows.h>
 
 namespace {
@@ -22,11 +21,10 @@ bool LoadSettings(ClockSettings& settings)
     settings = ClockSettings();
     uint8_t abData[kSettingBufferSize];
     for (const SettingValue& value : g_aSettingValues) {
-        // Bytes that a short value does not fill read as zero.
-        std::memset(abData, 0, sizeof abData);
+        // The query fails for data that needs more than the buffer: the field keeps its default.
         DWORD nSize = sizeof abData;
         if (RegQueryValueExA(hKey, value.pszName, nullptr, nullptr, abData, &nSize) == ERROR_SUCCESS)
-            DecodeSettingValue(value, abData, settings);
+            DecodeSettingData(value, abData, nSize, settings);
     }
     RegCloseKey(hKey);
     return true;

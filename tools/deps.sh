@@ -1,14 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages that a make target needs, when they are missing.
-# usage: deps.sh build|native|bench
+# usage: deps.sh build|native|bench|fuzz
 set -eu
 build="cmake ninja-build g++ pkg-config mingw-w64 googletest libstb-dev"
 native="$build libcairo2-dev libpng-dev libimagequant-dev libsndfile1-dev fonts-urw-base35"
+fuzz="cmake ninja-build clang libclang-rt-dev libstb-dev"
 bench="$build wine64 xvfb libgl1-mesa-dri x11-apps x11-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime"
 case "${1:-build}" in
   build) wanted=$build ;;
   native) wanted=$native ;;
   bench) wanted="$native $bench" ;;
+  fuzz) wanted=$fuzz ;;
   *) echo "deps.sh: unknown group $1" >&2; exit 2 ;;
 esac
 missing=""

@@ -8,13 +8,11 @@
 
 namespace {
 
-// Decodes a value from its bytes, as the store does: a 64-byte buffer, zeros past the data.
+// Decodes a value from its stored bytes, as the store does, into a record of defaults.
 ClockSettings Decode(int nValue, const void* pData, size_t nSize)
 {
-    uint8_t abBuffer[kSettingBufferSize] = {};
-    std::memcpy(abBuffer, pData, nSize);
     ClockSettings settings;
-    DecodeSettingValue(g_aSettingValues[nValue], abBuffer, settings);
+    DecodeSettingData(g_aSettingValues[nValue], static_cast<const uint8_t*>(pData), nSize, settings);
     return settings;
 }
 
@@ -54,6 +52,28 @@ TEST(SettingsCodec, ClockIsTheFirstFourBytesLittleEndianWhateverTheType)
     EXPECT_EQ(Decode(0, abAllSet, 4).nClock, -1);
     const uint8_t abShort[] = {1};
     EXPECT_EQ(Decode(0, abShort, 1).nClock, 1); // missing bytes read as zero
+}
+
+TEST(SettingsCodec, DataLongerThanTheBufferIsUnreadable)
+{
+    // 64 bytes fill the buffer exactly and still read; from 65 bytes on the field is left alone,
+    // whatever the bytes say.
+    std::string data(kSettingBufferSize + 1, '1');
+    data[0] = '0';
+    for (int nValue = 0; nValue < kSettingValueCount; ++nValue) {
+        const SettingValue& value = g_aSettingValues[nValue];
+        for (size_t nSize : {kSettingBufferSize, kSettingBufferSize + 1, size_t{4096}}) {
+            data.resize(nSize, '0');
+            ClockSettings settings;
+            settings.nClock = 7;
+            const bool bRead = DecodeSettingData(value, reinterpret_cast<const uint8_t*>(data.data()), nSize, settings);
+            EXPECT_EQ(bRead, nSize <= kSettingBufferSize) << value.pszName << ", " << nSize << " bytes";
+            if (value.kind == kSettingDword)
+                EXPECT_EQ(settings.nClock, bRead ? 0x31313130 : 7) << value.pszName << ", " << nSize << " bytes";
+            else
+                EXPECT_EQ(settings.*value.pbFlag, !bRead) << value.pszName << ", " << nSize << " bytes";
+        }
+    }
 }
 
 TEST(SettingsCodec, EncodesWhatItDecodes)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -16,6 +17,13 @@ TEST(TextureImage, SidesGrowToThePowerOfTwoWithinTheLimit)
     EXPECT_EQ(TextureSide(512, 4096), 512);
     EXPECT_EQ(TextureSide(1, 4096), 1);
     EXPECT_EQ(TextureSide(5000, 4096), 4096);
+    // A limit that is not a power of two (the image fuzz target's finding) cuts to the power of
+    // two below it; a limit below 2 leaves a side of 1; a huge one does not overflow.
+    EXPECT_EQ(TextureSide(256, 100), 64);
+    EXPECT_EQ(TextureSide(100, 100), 64);
+    EXPECT_EQ(TextureSide(5, 0), 1);
+    EXPECT_EQ(TextureSide(5, -1), 1);
+    EXPECT_EQ(TextureSide(INT_MAX, INT_MAX), 1 << 30);
 }
 
 // A 3 by 2 grey-and-alpha picture: top row 10 20 30, bottom row 40 50 60, alpha 200.

@@ -1,0 +1,21 @@
+# Fuzz targets for the input handling of the platform-free logic (settings values, the command
+# line, PNG images), built with clang under libFuzzer, AddressSanitizer and UBSan.
+set(VANTREL_FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+target_compile_options(vantrel_core PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer-no-link)
+
+set(VANTREL_FUZZ_TEST_SECONDS 20 CACHE STRING "Seconds that each fuzz target runs in the tests")
+enable_testing()
+foreach(name host_args png settings)
+  add_executable(${name}_fuzzer tests/fuzz/${name}_fuzzer.cpp)
+  target_compile_options(${name}_fuzzer PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer -Wall -Wextra)
+  target_link_options(${name}_fuzzer PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer)
+  target_link_libraries(${name}_fuzzer PRIVATE vantrel_core)
+
+  # Every committed input once (the crashes found so far among them), then a short run from them.
+  set(run ${CMAKE_SOURCE_DIR}/tests/fuzz/run-fuzzer.sh $<TARGET_FILE:${name}_fuzzer>
+      ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  add_test(NAME fuzz.${name}.corpus COMMAND ${run} 0 ${CMAKE_BINARY_DIR}/test-runs/${name}.corpus)
+  add_test(NAME fuzz.${name}.run COMMAND ${run} ${VANTREL_FUZZ_TEST_SECONDS} ${CMAKE_BINARY_DIR}/test-runs/${name})
+  math(EXPR timeout "${VANTREL_FUZZ_TEST_SECONDS} + 120")
+  set_tests_properties(fuzz.${name}.run PROPERTIES TIMEOUT ${timeout})
+endforeach()
