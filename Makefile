@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
-# test. Each target first installs the Debian packages it needs.
-.PHONY: all run test assets bench clean deps-build deps-native deps-bench x64 x86 native fuzz fuzzers deps-fuzz
+# test, `make dist` builds the packages. Each target first installs the Debian packages it needs.
+.PHONY: all run test assets bench clean deps-build deps-native deps-bench deps-dist x64 x86 native dist fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -12,6 +12,8 @@ deps-bench:
 	@tools/deps.sh bench
 deps-fuzz:
 	@tools/deps.sh fuzz
+deps-dist:
+	@tools/deps.sh dist
 
 build/%/build.ninja:
 	cmake --preset $* >/dev/null
@@ -47,6 +49,10 @@ assets: native
 
 bench: deps-bench x64
 	tests/bench/run-bench.sh build/windows-x64
+
+# What we ship, into dist/: the 64-bit and 32-bit Windows Installer packages and the zip.
+dist: deps-dist x64 x86
+	tools/dist/make-dist.sh build/windows-x64 build/windows-x86 dist
 
 clean:
 	rm -rf build

@@ -52,5 +52,5 @@ endif()
 
 if(VANTREL_TESTS)
   add_test(NAME scr.binaries COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-binaries.sh
-           $<TARGET_FILE:Vantrel> ${CMAKE_SOURCE_DIR}/build/windows-x86/Vantrel.scr)
+           $<TARGET_FILE:Vantrel> ${VANTREL_X86_BUILD}/Vantrel.scr)
 endif()

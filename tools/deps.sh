@@ -1,16 +1,18 @@
 #!/bin/sh
 # Installs the Debian packages that a make target needs, when they are missing.
-# usage: deps.sh build|native|bench|fuzz
+# usage: deps.sh build|native|bench|dist|fuzz
 set -eu
 build="cmake ninja-build g++ pkg-config mingw-w64 googletest libstb-dev"
 native="$build libcairo2-dev libpng-dev libimagequant-dev libsndfile1-dev fonts-urw-base35"
+packaging="wixl msitools icoutils zip"
 fuzz="cmake ninja-build clang libclang-rt-dev libstb-dev"
-bench="$build wine64 xvfb libgl1-mesa-dri x11-apps x11-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime"
+bench="$build wine64 xvfb libgl1-mesa-dri x11-apps x11-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime $packaging unzip xmlstarlet"
 case "${1:-build}" in
   build) wanted=$build ;;
   native) wanted=$native ;;
   bench) wanted="$native $bench" ;;
   fuzz) wanted=$fuzz ;;
+  dist) wanted="$build $packaging" ;;
   *) echo "deps.sh: unknown group $1" >&2; exit 2 ;;
 esac
 missing=""

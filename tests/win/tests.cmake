@@ -33,6 +33,10 @@ foreach(probe ${VANTREL_PROBES})
   add_executable(${name} ${probe})
   target_link_libraries(${name} PRIVATE user32 gdi32 winmm)
 endforeach()
+# The DPI probe carries the saver's manifest, to show what the system makes of it.
+target_sources(dpi_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/Vantrel.manifest)
 
 # End-to-end scripts that run the real Vantrel.scr.
 file(GLOB VANTREL_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
@@ -41,6 +45,13 @@ foreach(script ${VANTREL_E2E})
   add_test(NAME e2e.${name} COMMAND ${script} ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 endforeach()
+
+# Both savers and their packages: the 32-bit saver comes from the 32-bit build.
+set(VANTREL_X86_BUILD ${CMAKE_SOURCE_DIR}/build/windows-x86 CACHE PATH
+    "The 32-bit build whose Vantrel.scr the tests of both savers and of the packages take")
+set_tests_properties(e2e.installer PROPERTIES ENVIRONMENT VANTREL_X86_BUILD=${VANTREL_X86_BUILD})
+add_test(NAME scr.manifests COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-manifest.sh
+         $<TARGET_FILE:Vantrel> ${VANTREL_X86_BUILD}/Vantrel.scr $<TARGET_FILE:dpi_probe>)
 
 # The OpenGL failure path, on the bench's second display, which has no GLX.
 add_test(NAME win.shell.no_glx
