@@ -14,9 +14,13 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 ns="-N a=urn:schemas-microsoft-com:asm.v1 -N v3=urn:schemas-microsoft-com:asm.v3
     -N ws5=http://schemas.microsoft.com/SMI/2005/WindowsSettings
     -N ws16=http://schemas.microsoft.com/SMI/2016/WindowsSettings"
-count() { # <manifest file> <XPath>: how many nodes match
+query() { # <manifest file> <xmlstarlet sel template options...>
+  xml=$1; shift
   # shellcheck disable=SC2086
-  xmlstarlet sel $ns -t -v "count($2)" "$1"
+  xmlstarlet sel $ns -t "$@" "$xml"
+}
+count() { # <manifest file> <XPath>: how many nodes match
+  query "$1" -v "count($2)"
 }
 
 check() { # <file> <architecture>
@@ -42,8 +46,8 @@ check() { # <file> <architecture>
   [ "$(count "$manifest" "$controls")" -eq 1 ] || fail "$file: no common-controls 6.0.0.0 dependency for $arch"
   [ "$(count "$manifest" /a:assembly/a:dependency)" -eq 1 ] || fail "$file: other dependencies than common controls"
 
-  own=$(xmlstarlet sel $ns -t -v "/a:assembly/a:assemblyIdentity/@version" -o " " \
-    -v "/a:assembly/a:assemblyIdentity/@processorArchitecture" "$manifest")
+  own=$(query "$manifest" -v /a:assembly/a:assemblyIdentity/@version -o " " \
+    -v /a:assembly/a:assemblyIdentity/@processorArchitecture)
   version=$("$here/../../tools/dist/scr-version.sh" "$file")
   [ "$own" = "$version $arch" ] || fail "$file: the manifest names itself '$own', the version block says $version"
   rm -f "$manifest"
