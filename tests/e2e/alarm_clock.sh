@@ -1,0 +1,121 @@
+#!/bin/sh
+# The alarm clock, end to end with the real Vantrel.scr: its picture, its ticking loop heard
+# four times a second in the recorded sound, nothing but that loop when the minute turns to
+# :00, :15, :30 and :45 with every bell switch on (the time faked just before), and silence
+# with the tick switch off.
+. "$(dirname "$0")/lib/e2e.sh"
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+SCAN="$ROOT/build/native/soundscan"
+SOUNDS="$ROOT/assets/sounds"
+FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+OUT="$BUILD/e2e-alarm-clock"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+[ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
+
+record_start() { # <file>
+  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
+  REC=$!
+  sleep 0.3
+}
+record_stop() {
+  sleep 0.5
+  kill -INT "$REC" 2>/dev/null || true
+  wait "$REC" 2>/dev/null || true
+}
+# Starts the saver, with a faked local time when given ("YYYY-mm-dd HH:MM:SS").
+saver_start() {
+  if [ -n "${1:-}" ]; then
+    LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  else
+    "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  fi
+  SAVER=$!
+  "$WINE" "$PROBE" saver 15000 >/dev/null
+}
+saver_close() {
+  xdotool key a
+  wait_exit "$SAVER" 10
+  stop "$SAVER"
+}
+
+# The loop (142.wav, half a second) holds two ticks, at its start and a quarter second in, the
+# second a little different from the first. Each half of the loop is looked for on its own, so
+# that every tick is found, not only every repetition of the loop. Every other sound of the
+# saver is looked for too: none may be heard.
+# NOTE: soundscan brings everything to 11025 Hz by plain interpolation; the loop's bright ticks
+# would then alias differently at each tick's sample phase, and some would be missed. Resampled
+# here with sox's filter first, they reach soundscan at its own rate and pass through unchanged.
+mono() { sox "$1" -r 11025 -c 1 "$2"; }
+for id in 128 135 136 137 138 139 140 141 142 202 203 204; do
+  mono "$SOUNDS/$id.wav" "$OUT/$id.wav"
+done
+sox "$OUT/142.wav" "$OUT/tick1.wav" trim 0 0.25
+sox "$OUT/142.wav" "$OUT/tick2.wav" trim 0.25 0.25
+scan() { # <recording>: known sounds found in it
+  mono "$1" "$1.mono.wav"
+  "$SCAN" "$1.mono.wav" tick1="$OUT/tick1.wav" tick2="$OUT/tick2.wav" tic="$OUT/141.wav" tac="$OUT/135.wav" \
+    feast="$OUT/128.wav" half="$OUT/136.wav" quarter="$OUT/137.wav" three-quarter="$OUT/138.wav" \
+    full-hour="$OUT/139.wav" strike="$OUT/140.wav" door="$OUT/202.wav" call="$OUT/203.wav" last="$OUT/204.wav"
+}
+# Nothing but the loop's ticks, at least <count> of them, four a second: the loop's two halves
+# alternate, and the typical (median) step between ticks is a quarter second. When the machine
+# is busy, Wine's player and the recording stall now and then (offsets inside a recording are
+# not reliable), which stretches some steps and leaves fragments of a tick that match weakly
+# (genuine ticks score 0.6 and more): fragments are left out, stretched steps are allowed, but
+# no step may reach 0.7 s, which would mean a lost tick or a loop that stopped.
+loop_only() { # <scan output> <count>
+  awk -v want="$2" '
+    $2 != "tick1" && $2 != "tick2" { print "other sound: " $0; bad++; next }
+    $3 < 0.6 { print "fragment left out: " $0; next }
+    {
+      if (n++) {
+        step = $1 - t
+        steps[n - 1] = step
+        if ($2 == prev) { print "two " $2 " in a row at " $1; bad++ }
+        if (step >= 0.7) { print "step of " step " s at " $1; bad++ }
+      }
+      prev = $2; t = $1
+    }
+    END {
+      if (n < want) { print n " ticks, fewer than " want; bad++ }
+      for (i = 2; i < n; i++)
+        for (j = i; j > 1 && steps[j - 1] > steps[j]; j--) { x = steps[j]; steps[j] = steps[j - 1]; steps[j - 1] = x }
+      median = n > 1 ? steps[int(n / 2)] : 0
+      printf "%d ticks, median step %.3f s\n", n, median
+      if (median < 0.24 || median > 0.26) bad++
+      exit bad > 0
+    }' "$1"
+}
+
+reg_reset
+reg_dword Clock 2
+xdotool mousemove 500 400
+
+# Every bell switch on (the settings' defaults): the minute turns to :15, :00, :30 and :45
+# about three seconds after each start, and the loop goes on alone through it (any other sound
+# would also cut the loop off). The first run also takes a screenshot of the clock.
+for start in "10:14:57" "11:59:57" "12:29:57" "12:44:57"; do
+  record_start "$OUT/$start.wav"
+  saver_start "2026-03-03 $start"
+  sleep 4.5
+  [ "$start" = "10:14:57" ] && import -window root "$OUT/alarm-clock.png"
+  saver_close
+  record_stop
+  scan "$OUT/$start.wav" >"$OUT/$start.txt"
+  check "only the loop's ticks, four a second, across the minute after $start" loop_only "$OUT/$start.txt" 12
+done
+check "the screenshot shows a picture" [ "$(convert "$OUT/alarm-clock.png" -format '%[fx:mean>0.02]' info:)" = 1 ]
+
+# The tick switch off: silence.
+reg_sz TicTac 0
+record_start "$OUT/silent.wav"
+saver_start
+sleep 4
+saver_close
+record_stop
+peak=$(sox "$OUT/silent.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
+check "silence with the tick switch off (peak $peak)" awk -v p="$peak" 'BEGIN { exit !(p != "" && p < 0.001) }'
+
+reg_reset
+finish
