@@ -1,6 +1,7 @@
 // Ids of the dialog controls and the fixed texts of the About box, shared by the resource
 // script and the dialog procedures.
 #pragma once
+#include "about_links.h" // MAKER_LINK and SPONSOR_LINK, set when the build is configured
 
 #define IDC_BELL_HOURS 1002
 #define IDC_BELL_HALF_HOURS 1003
@@ -14,5 +15,3 @@
 #define IDC_SPONSOR_LINK 1022
 
 #define LEGAL_NOTICE "Copyright (C) 2026 Talmori"
-#define MAKER_LINK "www.talmori.example"
-#define SPONSOR_LINK "www.orchardlane.example"

@@ -23,6 +23,7 @@ add_library(vantrel_win STATIC
   clocks/chime_tasks.cpp
   clocks/local_time.cpp
   clocks/sound_player.cpp
+  settings/about_dialog.cpp
   settings/config_dialog.cpp
   settings/settings_store.cpp
   shell/saver_host.cpp
@@ -36,7 +37,7 @@ file(GLOB_RECURSE VANTREL_ASSET_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sounds/*)
 set(VANTREL_RC ${CMAKE_SOURCE_DIR}/assets/Vantrel.rc)
 set_source_files_properties(${VANTREL_RC} PROPERTIES
-  OBJECT_DEPENDS "${VANTREL_ASSET_FILES};${CMAKE_BINARY_DIR}/generated/Vantrel.manifest")
+  OBJECT_DEPENDS "${VANTREL_ASSET_FILES};${CMAKE_BINARY_DIR}/generated/Vantrel.manifest;${CMAKE_SOURCE_DIR}/assets/resource_ids.h;${CMAKE_BINARY_DIR}/generated/about_links.h")
 set_property(SOURCE ${VANTREL_RC} APPEND PROPERTY OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/vantrel_version.h)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR}/generated -I${CMAKE_SOURCE_DIR}/assets")
 

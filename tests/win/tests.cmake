@@ -26,6 +26,16 @@ target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
 gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "win."
                      PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
 
+# The dialogs' tests open the real dialogs, store settings and point the https handler at a
+# recorder: they take turns with the other registry users too.
+file(GLOB VANTREL_DIALOG_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/dialogs/*.cpp)
+add_executable(dialog_tests ${VANTREL_DIALOG_TESTS} ${VANTREL_RC})
+target_link_libraries(dialog_tests PRIVATE vantrel_win GTest::gtest_main)
+target_include_directories(dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/dialogs)
+add_dependencies(dialog_tests url_recorder)
+gtest_discover_tests(dialog_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "win."
+                     PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
+
 # Small Windows programs that the end-to-end scripts use (find a message box, host a preview).
 file(GLOB VANTREL_PROBES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/probes/*.cpp)
 foreach(probe ${VANTREL_PROBES})
