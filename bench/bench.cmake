@@ -1,5 +1,5 @@
-# The frame-cost benchmark of the bird clock: a console program that drives the real shell
-# functions and the real model, with the saver's resources linked in so that the textures go
+# The frame-cost benchmark of the three clocks: a console program that drives the real shell
+# functions and the real models, with the saver's resources linked in so that the textures go
 # through the same loading path. Run it with tests/bench/run-bench.sh; it is not a ctest test.
 add_executable(frame_bench
   ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp

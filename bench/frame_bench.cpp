@@ -1,24 +1,28 @@
-// Frame-cost benchmark of the bird clock, run under Wine on a virtual screen.
+// Frame-cost benchmark of the three clocks, run under Wine on a virtual screen.
 //
 // Everything measured is the saver's own code: the shell's context and view set-up, the buffer
-// probe and DrawFrame, the real CClockVantrel with its textures loaded through LoadPngTexture's
-// temporary-file path, and the real redraw cycle. The local time is fixed and the sound player
-// is replaced by a counter, so the run is silent and every frame shows the same hands.
+// probe and DrawFrame, the real models (CClockVantrel, CClockWestminster, CClockMickey) with
+// their textures loaded through LoadPngTexture's temporary-file path, and the real redraw cycle.
+// The local time is fixed and the sound player is replaced by a counter, so the run is silent
+// and every frame shows the same hands.
 //
 // A frame is timed with the performance counter from before the drawing to after glFinish that
 // follows SwapBuffers, so the rasterisation that the renderer defers to the flush and the swap's
-// copy to the window are both counted. Each round draws one frame of every kind (the model in
+// copy to the window are both counted. Each round draws one frame of every kind (each model in
 // each redraw state, the same OpenGL commands issued bare, a bare swap, an empty frame and a few
-// components of the frames) in a shuffled order, so that drift of the machine reaches all kinds
-// alike.
+// components of the bird clock's frames) in a shuffled order, so that drift of the machine
+// reaches all kinds alike.
 #include "assets/png_texture.h"
 #include "bench/bench_stats.h"
+#include "clocks/ClockMickey.h"
 #include "clocks/ClockVantrel.h"
+#include "clocks/ClockWestminster.h"
 #include "clocks/chime_tasks.h"
 #include "clocks/hand_angles.h"
 #include "clocks/local_time.h"
 #include "clocks/redraw_cycle.h"
 #include "clocks/sound_player.h"
+#include "clocks/tick_detector.h"
 #include "shell/frame_logic.h"
 #include "shell/saver_shell.h"
 
@@ -121,7 +125,7 @@ double NowMs()
     return static_cast<double>(nCounter.QuadPart) * g_dMsPerCount;
 }
 
-// A weekday morning, away from the bird's minutes: no call starts, and the hands never move.
+// A weekday morning, away from the chime minutes: no call or chime starts, and the hands never move.
 bool ReadFixedTime(LocalTime& time)
 {
     time = {10, 8, 30, 16, 11, 2026};
@@ -235,14 +239,21 @@ bool RunStartup(int nWidth, int nHeight, StartupSample& sample)
 struct Image {
     uint16_t nId;
     int nMode;
+    const char* pszClock;
     const char* pszName;
 };
 
-// In the order in which Init loads them: the banner first, then the model's seven.
+// In the order in which each clock's Init loads them: the banner first, then the bird clock's
+// seven, the Westminster clock's four and the alarm clock's four.
 const Image kImages[] = {
-    {106, PNG_SOLID, "banner"},      {100, PNG_SOLID, "case"},        {101, PNG_ALPHA, "bird"},
-    {102, PNG_ALPHA, "pendulum"},    {103, PNG_ALPHA, "minute hand"}, {104, PNG_ALPHA, "hour hand"},
-    {105, PNG_ALPHA, "cap"},         {107, PNG_SOLID, "mask"},
+    {106, PNG_SOLID, "all", "banner"},          {100, PNG_SOLID, "bird", "case"},
+    {101, PNG_ALPHA, "bird", "bird"},           {102, PNG_ALPHA, "bird", "pendulum"},
+    {103, PNG_ALPHA, "bird", "minute hand"},    {104, PNG_ALPHA, "bird", "hour hand"},
+    {105, PNG_ALPHA, "bird", "cap"},            {107, PNG_SOLID, "bird", "mask"},
+    {134, PNG_SOLID, "Westminster", "case"},    {131, PNG_SOLID, "Westminster", "bob"},
+    {132, PNG_ALPHA, "Westminster", "hands"},   {133, PNG_ALPHA, "Westminster", "mask"},
+    {147, PNG_SOLID, "alarm", "clock"},         {145, PNG_ALPHA, "alarm", "short arm"},
+    {146, PNG_ALPHA, "alarm", "long arm"},      {144, PNG_ALPHA, "alarm", "head"},
 };
 
 struct ImageResult {
@@ -317,47 +328,71 @@ constexpr int kStateCount = 5;
 const char* const kStateNames[kStateCount] = {"kRedrawFull", "kRedrawFullBack", "kRedrawHands", "kRedrawHandsBack",
                                               "kRedrawSwing"};
 
-// Frame kinds of one round.
+// One clock under measurement: the real model, initialised in the benchmark's window, and what
+// the benchmark needs to set its redraw state and to issue its commands bare.
+struct ClockBench {
+    const char* pszName = ""; // for the report
+    const char* pszKey = "";  // for the raw samples
+    CClock* pClock = nullptr;
+    int32_t* pRedrawState = nullptr;  // the model's m_nRedrawState
+    uint32_t* pRedrawCount = nullptr; // its class's redraw counter
+    const RedrawBoxes* pBoxes = nullptr;
+    uint32_t nListBase = 0;
+    double dHourAngle = 0.0, dMinuteAngle = 0.0; // from the fixed time
+    void (*pfnDrawBare)(const ClockBench& clock, int nState) = nullptr;
+};
+
+enum ClockIndex { kBird, kWestminster, kAlarm, kClockCount };
+
+// Frame kinds of one round: for each clock the model in each state, then the same commands
+// issued bare; then a few frames common to all and components of the bird clock's frames.
+constexpr int kKindsPerClock = 2 * kStateCount;
 enum Kind : int {
-    kModelFirst = 0,                        // 0 to 4: the model, by redraw state
-    kBareFirst = kModelFirst + kStateCount, // 5 to 9: the same commands issued bare
-    kSwapOnly = kBareFirst + kStateCount,   // a bare frame: the swap alone
-    kEmptyFrame,                            // an empty frame: full clear and swap
-    // Components of the frames above, to see where their time goes.
-    kClearSwingBox,  // clear of the swing box and swap
-    kCaseOnly,       // full clear, the masked case list, swap
-    kFullNoSwap,     // the full redraw's commands with glFinish and no swap
-    kSwingNoSwap,    // the swing frame's commands with glFinish and no swap
+    kSwapOnly = kClockCount * kKindsPerClock, // a bare frame: the swap alone
+    kEmptyFrame,                              // an empty frame: full clear and swap
+    // Components of the bird clock's frames, to see where their time goes.
+    kClearSwingBox, // clear of the swing box and swap
+    kCaseOnly,      // full clear, the masked case list, swap
+    kFullNoSwap,    // the full redraw's commands with glFinish and no swap
+    kSwingNoSwap,   // the swing frame's commands with glFinish and no swap
     kKindCount
 };
 
+int ModelKind(int nClock, int nState) { return nClock * kKindsPerClock + nState; }
+int BareKind(int nClock, int nState) { return nClock * kKindsPerClock + kStateCount + nState; }
+
 struct Scene {
-    CClockVantrel* pClock = nullptr;
+    std::array<ClockBench, kClockCount> clocks;
     int nWidth = 0, nHeight = 0;
-    double dHourAngle = 0.0, dMinuteAngle = 0.0;
 };
 
 // The scissor box in force while a state is drawn (off for the full redraws).
-void SetScissorFor(const Scene& scene, int nState)
+void SetScissorFor(const Scene& scene, const ClockBench& clock, int nState)
 {
     if (nState == kRedrawFull || nState == kRedrawFullBack) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const ScissorBox& box = nState == kRedrawSwing ? kBirdClockBoxes.swing : kBirdClockBoxes.hands;
+    const ScissorBox& box = nState == kRedrawSwing ? clock.pBoxes->swing : clock.pBoxes->hands;
     const ScissorBox pixels = BoxToPixels(box, scene.nWidth, scene.nHeight);
     glEnable(GL_SCISSOR_TEST);
     glScissor(pixels.nX, pixels.nY, pixels.nWidth, pixels.nHeight);
 }
 
-// The model's OpenGL commands for a state, issued directly: its lists, its matrices, nothing else.
-void DrawBare(const Scene& scene, int nState)
+// The elapsed seconds as the shell gives them to Draw.
+float ElapsedNow()
 {
-    const GLuint nBase = scene.pClock->m_nListBase;
-    glLoadIdentity();
     LARGE_INTEGER nCounter;
     QueryPerformanceCounter(&nCounter);
-    const float fSeconds = ElapsedSeconds(nCounter.QuadPart, g_nCounterStart, g_fSecondsPerCount);
+    return ElapsedSeconds(nCounter.QuadPart, g_nCounterStart, g_fSecondsPerCount);
+}
+
+// Each model's OpenGL commands for a state, issued directly: its lists, its matrices, nothing else.
+void DrawBareBird(const ClockBench& clock, int nState)
+{
+    const GLuint nBase = clock.nListBase;
+    glLoadIdentity();
+    const float fSeconds = ElapsedNow();
     glClear(GL_COLOR_BUFFER_BIT);
     glPushMatrix();
     glTranslatef(320.0f, 320.0f, 0.0f);
@@ -366,20 +401,84 @@ void DrawBare(const Scene& scene, int nState)
     glPopMatrix();
     glCallList(nBase + 0);
     if (nState == kRedrawFull || nState == kRedrawFullBack)
-        glCallList(scene.pClock->m_nBannerList);
+        glCallList(clock.pClock->m_nBannerList);
     if (nState == kRedrawSwing)
         return;
     glPushMatrix();
     glTranslatef(323.0f, 235.0f, 0.0f);
-    glRotated(scene.dHourAngle, 0.0, 0.0, 1.0);
+    glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
     glCallList(nBase + 3);
     glPopMatrix();
     glPushMatrix();
     glTranslatef(323.0f, 235.0f, 0.0f);
-    glRotated(scene.dMinuteAngle, 0.0, 0.0, 1.0);
+    glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
     glCallList(nBase + 4);
     glPopMatrix();
     glCallList(nBase + 5);
+}
+
+void DrawBareWestminster(const ClockBench& clock, int nState)
+{
+    const GLuint nBase = clock.nListBase;
+    glLoadIdentity();
+    const float fSeconds = ElapsedNow();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glTranslatef(320.0f, 165.0f, 0.0f);
+    const float fSwing = std::sin(2.0f * fSeconds * 3.14159265f);
+    glRotated(4.0 * fSwing, 0.0, 0.0, 1.0);
+    glCallList(nBase + 0);
+    // The bob's list leaves the texture matrix selected, shifted for the reflection.
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glTranslatef(0.02f * fSwing, 0.0f, 0.0f);
+    glCallList(nBase + 1);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glCallList(nBase + 2);
+    if (nState == kRedrawFull || nState == kRedrawFullBack)
+        glCallList(clock.pClock->m_nBannerList);
+    if (nState == kRedrawSwing)
+        return;
+    glPushMatrix();
+    glTranslatef(319.0f, 162.0f, 0.0f);
+    glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
+    glCallList(nBase + 3);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(319.0f, 162.0f, 0.0f);
+    glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
+    glCallList(nBase + 4);
+    glPopMatrix();
+}
+
+// The alarm clock issues the same commands in every state; only the scissor box differs.
+void DrawBareAlarm(const ClockBench& clock, int)
+{
+    const GLuint nBase = clock.nListBase;
+    glLoadIdentity();
+    const float fSeconds = ElapsedNow();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glTranslatef(64.0f, -16.0f, 0.0f);
+    glCallList(nBase + 0);
+    glPushMatrix();
+    glTranslatef(252.0f, 203.0f, 0.0f);
+    glRotated(HeadAngle(FractionOf(fSeconds)), 0.0, 0.0, 1.0);
+    glCallList(nBase + 3);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(249.0f, 279.0f, 0.0f);
+    glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
+    glCallList(nBase + 1);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(249.0f, 280.0f, 0.0f);
+    glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
+    glCallList(nBase + 2);
+    glPopMatrix();
+    glPopMatrix();
 }
 
 struct FrameTime {
@@ -389,32 +488,39 @@ struct FrameTime {
 
 FrameTime DrawOneFrame(const Scene& scene, int nKind)
 {
-    if (nKind < kBareFirst) {
-        const int nState = nKind - kModelFirst;
-        SetScissorFor(scene, nState);
-        scene.pClock->m_nRedrawState = nState;
-    } else if (nKind < kSwapOnly) {
-        SetScissorFor(scene, nKind - kBareFirst);
+    const ClockBench& bird = scene.clocks[kBird];
+    const ClockBench* pClock = nullptr;
+    int nState = 0;
+    bool bModel = false;
+    if (nKind < kSwapOnly) {
+        pClock = &scene.clocks[nKind / kKindsPerClock];
+        nState = nKind % kKindsPerClock % kStateCount;
+        bModel = nKind % kKindsPerClock < kStateCount;
+        SetScissorFor(scene, *pClock, nState);
+        if (bModel) {
+            *pClock->pRedrawState = nState;
+            g_pClock = pClock->pClock;
+        }
     } else if (nKind == kClearSwingBox || nKind == kSwingNoSwap) {
-        SetScissorFor(scene, kRedrawSwing);
+        SetScissorFor(scene, bird, kRedrawSwing);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
     const double dStart = NowMs();
-    if (nKind < kBareFirst) {
+    if (bModel) {
         DrawFrame();
-    } else if (nKind < kSwapOnly) {
-        DrawBare(scene, nKind - kBareFirst);
+    } else if (pClock) {
+        pClock->pfnDrawBare(*pClock, nState);
     } else if (nKind == kEmptyFrame || nKind == kClearSwingBox) {
         glClear(GL_COLOR_BUFFER_BIT);
     } else if (nKind == kCaseOnly) {
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT);
-        glCallList(scene.pClock->m_nListBase + 0);
+        glCallList(bird.nListBase + 0);
     } else if (nKind == kFullNoSwap) {
-        DrawBare(scene, kRedrawFull);
+        DrawBareBird(bird, kRedrawFull);
     } else if (nKind == kSwingNoSwap) {
-        DrawBare(scene, kRedrawSwing);
+        DrawBareBird(bird, kRedrawSwing);
     }
     const double dIssued = NowMs();
     if (nKind == kFullNoSwap || nKind == kSwingNoSwap) {
@@ -434,14 +540,16 @@ const char* const kComponentNames[] = {
     "full clear + case list + swap",     "full redraw commands, no swap",   "swing commands, no swap",
 };
 
-std::string KindName(int nKind)
+std::string KindName(const Scene& scene, int nKind)
 {
     static const char* const s_apszCsvNames[] = {"swap", "clear+swap", "swingclear+swap", "case+swap",
                                                  "full-noswap", "swing-noswap"};
-    if (nKind < kBareFirst)
-        return std::string("model.") + kStateNames[nKind - kModelFirst];
-    if (nKind < kSwapOnly)
-        return std::string("bare.") + kStateNames[nKind - kBareFirst];
+    if (nKind < kSwapOnly) {
+        const int nClock = nKind / kKindsPerClock;
+        const bool bModel = nKind % kKindsPerClock < kStateCount;
+        return std::string(bModel ? "model." : "bare.") + scene.clocks[nClock].pszKey + "." +
+               kStateNames[nKind % kKindsPerClock % kStateCount];
+    }
     return s_apszCsvNames[nKind - kSwapOnly];
 }
 
@@ -464,7 +572,7 @@ void MeasureFrames(const Scene& scene, const Options& options, FrameResults& res
                 continue;
             results.total[nKind].push_back(time.dTotal);
             results.issue[nKind].push_back(time.dIssue);
-            Record(KindName(nKind), nRound, time.dTotal);
+            Record(KindName(scene, nKind), nRound, time.dTotal);
         }
         PumpPending();
     }
@@ -478,17 +586,18 @@ struct CycleResults {
     int nFrames = 0;
 };
 
-void MeasureCycle(CClockVantrel& clock, int nFrames, CycleResults& results)
+void MeasureCycle(const ClockBench& clock, int nFrames, CycleResults& results)
 {
-    clock.m_nRedrawState = kRedrawFull;
+    g_pClock = clock.pClock;
+    *clock.pRedrawState = kRedrawFull;
     glDisable(GL_SCISSOR_TEST);
-    g_nBirdRedrawCount = 0;
+    *clock.pRedrawCount = 0;
     g_nFramesSinceUpdate = 0;
     for (int i = 0; i < nFrames; ++i) {
         const double dStart = NowMs();
         if (CountFrameForUpdate(g_nFramesSinceUpdate))
-            clock.Update();
-        const int nState = clock.m_nRedrawState;
+            clock.pClock->Update();
+        const int nState = *clock.pRedrawState;
         DrawFrame();
         glFlush();
         SwapBuffers(g_hDC);
@@ -497,11 +606,50 @@ void MeasureCycle(CClockVantrel& clock, int nFrames, CycleResults& results)
         if (nState >= 0 && nState < kStateCount)
             results.byState[nState].push_back(dMs);
         results.dTotalMs += dMs;
-        Record(std::string("cycle.") + (nState >= 0 && nState < kStateCount ? kStateNames[nState] : "?"), i, dMs);
+        Record(std::string("cycle.") + clock.pszKey + "." +
+                   (nState >= 0 && nState < kStateCount ? kStateNames[nState] : "?"),
+               i, dMs);
         if (i % 16 == 15)
             PumpPending();
     }
     results.nFrames = nFrames;
+}
+
+// Init on fresh models of one class, their textures and lists deleted after each.
+std::vector<GLuint> TexturesOf(const CClockVantrel& model)
+{
+    return {model.m_nCaseTexture,       model.m_nMaskTexture,     model.m_nBirdTexture, model.m_nPendulumTexture,
+            model.m_nMinuteHandTexture, model.m_nHourHandTexture, model.m_nCapTexture};
+}
+std::vector<GLuint> TexturesOf(const CClockWestminster& model)
+{
+    return {model.m_nCaseTexture, model.m_nBobTexture, model.m_nHandTexture, model.m_nMaskTexture};
+}
+std::vector<GLuint> TexturesOf(const CClockMickey& model)
+{
+    return {model.m_nClockTexture, model.m_nHourHandTexture, model.m_nMinuteHandTexture, model.m_nHeadTexture};
+}
+
+template <class Model>
+std::vector<double> MeasureInit(int nReps, int nWidth, int nHeight, int nLists, const char* pszKey)
+{
+    std::vector<double> inits;
+    for (int i = 0; i < nReps; ++i) {
+        Model model;
+        model.m_nViewWidth = nWidth;
+        model.m_nViewHeight = nHeight;
+        model.m_bTicTac = true;
+        const double dStart = NowMs();
+        model.Init();
+        glFinish();
+        inits.push_back(NowMs() - dStart);
+        Record(std::string("init.") + pszKey, i, inits.back());
+        const std::vector<GLuint> textures = TexturesOf(model);
+        glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+        glDeleteLists(model.m_nListBase, nLists);
+        glDeleteLists(model.m_nBannerList, 1);
+    }
+    return inits;
 }
 
 // What the masked case's cost depends on: the same case list drawn full-window with the two
@@ -542,9 +690,8 @@ void SetCaseTextures(const CClockVantrel& clock, const CaseVariant& variant, con
     }
 }
 
-void MeasureCaseVariants(const Scene& scene, int nRounds, std::vector<std::vector<double>>& results)
+void MeasureCaseVariants(const CClockVantrel& clock, int nRounds, std::vector<std::vector<double>>& results)
 {
-    CClockVantrel& clock = *scene.pClock;
     // The texels as loaded, to upload again in each format.
     std::vector<uint8_t> aTexels[2];
     const GLuint anNames[] = {clock.m_nCaseTexture, clock.m_nMaskTexture};
@@ -607,6 +754,13 @@ std::string Cell(const Summary& summary, int nDecimals = 2)
     return sz;
 }
 
+std::string Range(const Summary& summary)
+{
+    char sz[40];
+    std::snprintf(sz, sizeof sz, "%.2f-%.2f", summary.dP10, summary.dP90);
+    return sz;
+}
+
 void WriteCsv(const std::string& path)
 {
     FILE* pFile = std::fopen(path.c_str(), "w");
@@ -618,6 +772,69 @@ void WriteCsv(const std::string& path)
     for (const RawSample& sample : g_raw)
         std::fprintf(pFile, "%s,%d,%.4f\n", sample.kind.c_str(), sample.nRound, sample.dMs);
     std::fclose(pFile);
+}
+
+// What one clock's frames came to, for the targets at the end.
+struct ClockVerdicts {
+    double dWorstRatio = 0.0;      // worst paired ratio model / bare over the states
+    double dSwingShare = 0.0;      // swing / full, medians
+    double dSwingShareFast = 0.0;  // swing / full, 10th percentiles
+    double dQuietSwingShare = 0.0; // swing / full, uncontended rounds
+    size_t nQuietRounds = 0;
+};
+
+// One clock's frames by redraw state, then the same over its uncontended rounds.
+ClockVerdicts ReportClockFrames(const ClockBench& clock, int nClock, const FrameResults& frames)
+{
+    ClockVerdicts verdicts;
+    std::printf("%s: frames by redraw state\n", clock.pszName);
+    std::printf("  %-17s | %-7s %-15s %-7s | %-7s %-15s %-7s | %-6s %-19s | %s\n", "state", "model", "p10-p90", "min",
+                "bare", "p10-p90", "min", "ratio", "paired ratio", "model calls (CPU)");
+    for (int nState = 0; nState < kStateCount; ++nState) {
+        const int nModel = ModelKind(nClock, nState), nBare = BareKind(nClock, nState);
+        const Summary model = Summarise(frames.total[nModel]);
+        const Summary bare = Summarise(frames.total[nBare]);
+        const double dRatio = bare.dMedian > 0.0 ? model.dMedian / bare.dMedian : 0.0;
+        const Summary paired = Summarise(PairedRatios(frames.total[nModel], frames.total[nBare]));
+        const Summary issue = Summarise(frames.issue[nModel]);
+        // The paired ratio is the verdict: drift of the machine cancels within a round.
+        verdicts.dWorstRatio = std::max(verdicts.dWorstRatio, paired.dMedian);
+        std::printf("  %-17s | %-7.2f %-15s %-7.2f | %-7.2f %-15s %-7.2f | %-6.3f %-19s | %s\n", kStateNames[nState],
+                    model.dMedian, Range(model).c_str(), model.dMin, bare.dMedian, Range(bare).c_str(), bare.dMin,
+                    dRatio, Cell(paired, 3).c_str(), Cell(issue, 3).c_str());
+    }
+    const Summary full = Summarise(frames.total[ModelKind(nClock, kRedrawFull)]);
+    const Summary swing = Summarise(frames.total[ModelKind(nClock, kRedrawSwing)]);
+    verdicts.dSwingShare = swing.dMedian / full.dMedian;
+    verdicts.dSwingShareFast = swing.dP10 / full.dP10;
+
+    // Other work on the machine takes one of the renderer's threads and about doubles a full
+    // redraw; the rounds in which this clock's bare full redraw came within 1.3 times its fastest
+    // show the costs on a machine left to the saver.
+    const std::vector<double>& bareFull = frames.total[BareKind(nClock, kRedrawFull)];
+    const double dFastestFull = bareFull.empty() ? 0.0 : *std::min_element(bareFull.begin(), bareFull.end());
+    std::vector<size_t> quietRounds;
+    for (size_t r = 0; r < bareFull.size(); ++r)
+        if (bareFull[r] <= 1.3 * dFastestFull)
+            quietRounds.push_back(r);
+    verdicts.nQuietRounds = quietRounds.size();
+    std::printf("  uncontended rounds: %zu of %zu (bare full redraw within 1.3 x the fastest, %.2f ms)\n",
+                quietRounds.size(), bareFull.size(), dFastestFull);
+    std::printf("  %-17s | %-7s %-7s %s\n", "state", "model", "bare", "paired ratio");
+    std::array<double, kStateCount> adQuietModel = {};
+    for (int nState = 0; nState < kStateCount; ++nState) {
+        std::vector<double> model, bare;
+        for (size_t r : quietRounds) {
+            model.push_back(frames.total[ModelKind(nClock, nState)][r]);
+            bare.push_back(frames.total[BareKind(nClock, nState)][r]);
+        }
+        adQuietModel[nState] = Summarise(model).dMedian;
+        std::printf("  %-17s | %-7.2f %-7.2f %.3f\n", kStateNames[nState], adQuietModel[nState],
+                    Summarise(bare).dMedian, Summarise(PairedRatios(model, bare)).dMedian);
+    }
+    verdicts.dQuietSwingShare = adQuietModel[kRedrawSwing] / adQuietModel[kRedrawFull];
+    std::printf("\n");
+    return verdicts;
 }
 
 } // namespace
@@ -643,7 +860,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // 1. Window creation to the first frame, through ScreenSaverProc; the first is the process's first.
+    // 1. Window creation to the first frame, through ScreenSaverProc; the first is the process's
+    // first. The settings of the bench's prefix pick the clock (by default the bird clock).
     std::fprintf(stderr, "frame_bench: start-up (%d windows)\n", options.nStartupReps);
     std::vector<StartupSample> startups;
     for (int i = 0; i < options.nStartupReps; ++i) {
@@ -656,25 +874,36 @@ int main(int argc, char** argv)
         Record("startup.total", i, sample.dTotal);
     }
 
-    // 2. The benchmark's own window, set up by the shell's functions.
+    // 2. The benchmark's own window, set up by the shell's functions, with the three models in
+    // its context, each initialised as the shell does.
     HWND hWnd = CreateWindowExA(WS_EX_TOPMOST, kPlainClass, "Vantrel bench", WS_POPUP | WS_VISIBLE, 0, 0, nWidth,
                                 nHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     PumpPending();
-    auto* pClock = new CClockVantrel();
-    g_pClock = pClock;
+    auto* pBird = new CClockVantrel();
+    auto* pWestminster = new CClockWestminster();
+    auto* pAlarm = new CClockMickey();
+    CClock* const apModels[kClockCount] = {pBird, pWestminster, pAlarm};
+    g_pClock = pBird;
     if (!hWnd || !CreateGLContext(hWnd)) {
         std::fprintf(stderr, "frame_bench: no OpenGL context\n");
         return 1;
     }
-    pClock->m_bBufferKept = ProbeBufferRetention() ? 1 : 0;
-    pClock->m_bTicTac = true;
-    pClock->m_bBellHours = true;
-    pClock->m_bBellHalfHours = true;
-    pClock->m_bBellQuarterHours = true;
-    double dStart = NowMs();
-    pClock->Init();
-    glFinish();
-    const double dFirstInit = NowMs() - dStart;
+    const int32_t bBufferKept = ProbeBufferRetention() ? 1 : 0;
+    std::array<double, kClockCount> adFirstInit = {};
+    for (int c = 0; c < kClockCount; ++c) {
+        CClock& model = *apModels[c];
+        model.m_nViewWidth = nWidth;
+        model.m_nViewHeight = nHeight;
+        model.m_bBufferKept = bBufferKept;
+        model.m_bTicTac = true;
+        model.m_bBellHours = true;
+        model.m_bBellHalfHours = true;
+        model.m_bBellQuarterHours = true;
+        const double dStart = NowMs();
+        model.Init();
+        glFinish();
+        adFirstInit[c] = NowMs() - dStart;
+    }
     g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
     LARGE_INTEGER nCounter;
     QueryPerformanceCounter(&nCounter);
@@ -692,188 +921,174 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < std::size(anBitQueries); ++i)
         glGetIntegerv(anBitQueries[i], &anBits[i]);
     const int nPixelFormat = GetPixelFormat(g_hDC);
-    const bool bTexturesLoaded = pClock->m_nCaseTexture && pClock->m_nMaskTexture && pClock->m_nBirdTexture &&
-                                 pClock->m_nPendulumTexture && pClock->m_nMinuteHandTexture &&
-                                 pClock->m_nHourHandTexture && pClock->m_nCapTexture;
+    std::vector<GLuint> loaded = TexturesOf(*pBird);
+    for (const std::vector<GLuint>& textures : {TexturesOf(*pWestminster), TexturesOf(*pAlarm)})
+        loaded.insert(loaded.end(), textures.begin(), textures.end());
+    const bool bTexturesLoaded = std::find(loaded.begin(), loaded.end(), 0u) == loaded.end();
+
+    Scene scene;
+    scene.nWidth = nWidth;
+    scene.nHeight = nHeight;
+    scene.clocks[kBird] = {"Bird clock",
+                           "bird",
+                           pBird,
+                           &pBird->m_nRedrawState,
+                           &g_nBirdRedrawCount,
+                           &kBirdClockBoxes,
+                           pBird->m_nListBase,
+                           HourHandAngle(10, 8, kOffsetHandPointsLeft),
+                           MinuteHandAngle(8, 30, kOffsetHandPointsLeft),
+                           DrawBareBird};
+    scene.clocks[kWestminster] = {"Westminster clock",
+                                  "westminster",
+                                  pWestminster,
+                                  &pWestminster->m_nRedrawState,
+                                  &g_nWestminsterRedrawCount,
+                                  &kWestminsterBoxes,
+                                  pWestminster->m_nListBase,
+                                  HourHandAngle(10, 8, kOffsetHandPointsRight),
+                                  MinuteHandAngle(8, 30, kOffsetHandPointsRight),
+                                  DrawBareWestminster};
+    scene.clocks[kAlarm] = {"Alarm clock",
+                            "alarm",
+                            pAlarm,
+                            &pAlarm->m_nRedrawState,
+                            &g_nMickeyRedrawCount,
+                            &kAlarmClockBoxes,
+                            pAlarm->m_nListBase,
+                            HourHandAngle(10, 8, kOffsetHandPointsRight),
+                            MinuteHandAngle(8, 30, kOffsetHandPointsRight),
+                            DrawBareAlarm};
 
     // 3. Init on fresh models, their textures and lists deleted after each.
-    std::fprintf(stderr, "frame_bench: Init x%d\n", options.nInitReps);
-    std::vector<double> inits;
-    for (int i = 0; i < options.nInitReps; ++i) {
-        CClockVantrel model;
-        model.m_nViewWidth = nWidth;
-        model.m_nViewHeight = nHeight;
-        dStart = NowMs();
-        model.Init();
-        glFinish();
-        inits.push_back(NowMs() - dStart);
-        Record("init", i, inits.back());
-        const GLuint anTextures[] = {model.m_nCaseTexture,       model.m_nMaskTexture,     model.m_nBirdTexture,
-                                     model.m_nPendulumTexture,   model.m_nMinuteHandTexture, model.m_nHourHandTexture,
-                                     model.m_nCapTexture};
-        glDeleteTextures(static_cast<GLsizei>(std::size(anTextures)), anTextures);
-        glDeleteLists(model.m_nListBase, 6);
-        glDeleteLists(model.m_nBannerList, 1);
-    }
+    std::fprintf(stderr, "frame_bench: Init x%d of each clock\n", options.nInitReps);
+    const std::array<std::vector<double>, kClockCount> inits = {
+        MeasureInit<CClockVantrel>(options.nInitReps, nWidth, nHeight, 6, "bird"),
+        MeasureInit<CClockWestminster>(options.nInitReps, nWidth, nHeight, 5, "westminster"),
+        MeasureInit<CClockMickey>(options.nInitReps, nWidth, nHeight, 4, "alarm")};
 
     // 4. Each image alone.
     std::fprintf(stderr, "frame_bench: images x%d\n", options.nLoadReps);
     std::vector<ImageResult> images;
     MeasureImages(options.nLoadReps, images);
 
-    // 5. A check that the frames measured show the clock.
-    Scene scene;
-    scene.pClock = pClock;
-    scene.nWidth = nWidth;
-    scene.nHeight = nHeight;
-    scene.dHourAngle = HourHandAngle(10, 8, kOffsetHandPointsLeft);
-    scene.dMinuteAngle = MinuteHandAngle(8, 30, kOffsetHandPointsLeft);
-    pClock->m_nRedrawState = kRedrawFull;
-    glDisable(GL_SCISSOR_TEST);
-    DrawFrame();
-    glFinish();
-    const double dModelLit = LitShare(nWidth, nHeight);
-    glDisable(GL_SCISSOR_TEST);
-    DrawBare(scene, kRedrawFull);
-    glFinish();
-    const double dBareLit = LitShare(nWidth, nHeight);
+    // 5. A check that the frames measured show the clocks: the model's full redraw and the bare
+    // one light the same share of the window.
+    std::array<double, kClockCount> adModelLit = {}, adBareLit = {};
+    for (int c = 0; c < kClockCount; ++c) {
+        const ClockBench& clock = scene.clocks[c];
+        g_pClock = clock.pClock;
+        *clock.pRedrawState = kRedrawFull;
+        glDisable(GL_SCISSOR_TEST);
+        DrawFrame();
+        glFinish();
+        adModelLit[c] = LitShare(nWidth, nHeight);
+        glDisable(GL_SCISSOR_TEST);
+        clock.pfnDrawBare(clock, kRedrawFull);
+        glFinish();
+        adBareLit[c] = LitShare(nWidth, nHeight);
+    }
 
-    // 6. The interleaved frames, then the real cycle.
+    // 6. The interleaved frames, then each clock's real cycle.
     std::fprintf(stderr, "frame_bench: frames, %d rounds of %d after %d warm-up rounds\n", options.nFrames,
                  static_cast<int>(kKindCount), options.nWarmup);
     FrameResults frames;
     MeasureFrames(scene, options, frames);
     std::vector<std::vector<double>> caseVariants;
     if (options.bExplore) {
-        std::fprintf(stderr, "frame_bench: the case list's texture variants\n");
-        MeasureCaseVariants(scene, options.nFrames / 4, caseVariants);
+        std::fprintf(stderr, "frame_bench: the bird clock's case list with its textures varied\n");
+        MeasureCaseVariants(*pBird, options.nFrames / 4, caseVariants);
     }
-    std::fprintf(stderr, "frame_bench: real cycle, %d frames\n", options.nCycleFrames);
-    CycleResults cycle;
-    MeasureCycle(*pClock, options.nCycleFrames, cycle);
+    std::fprintf(stderr, "frame_bench: real cycles, %d frames of each clock\n", options.nCycleFrames);
+    std::array<CycleResults, kClockCount> cycles;
+    for (int c = 0; c < kClockCount; ++c)
+        MeasureCycle(scene.clocks[c], options.nCycleFrames, cycles[c]);
 
     // ------------------------------------------------------------------------------------------
-    std::printf("Vantrel frame-cost benchmark: the bird clock\n");
+    std::printf("Vantrel frame-cost benchmark: the bird clock, the Westminster clock and the alarm clock\n");
     std::printf("  screen %dx%d, viewport %dx%d, renderer %s, OpenGL %s\n", nWidth, nHeight, anViewport[2],
                 anViewport[3], pszRenderer ? pszRenderer : "?", pszVersion ? pszVersion : "?");
     std::printf("  pixel format %d: colour %d/%d/%d/%d, depth %d, stencil %d, sample buffers %d, samples %d\n",
                 nPixelFormat, anBits[0], anBits[1], anBits[2], anBits[3], anBits[4], anBits[5], anBits[6], anBits[7]);
-    std::printf("  buffer probe: swap %s the back buffer (m_bBufferKept %d)\n",
-                pClock->m_bBufferKept ? "keeps" : "does not keep", pClock->m_bBufferKept);
-    std::printf("  textures %s; a full frame lights %.1f%% of the pixels (bare reference %.1f%%)\n",
-                bTexturesLoaded ? "all loaded" : "NOT ALL LOADED", dModelLit * 100.0, dBareLit * 100.0);
+    std::printf("  buffer probe: swap %s the back buffer (m_bBufferKept %d)\n", bBufferKept ? "keeps" : "does not keep",
+                bBufferKept);
+    std::printf("  textures %s\n", bTexturesLoaded ? "all loaded" : "NOT ALL LOADED");
+    for (int c = 0; c < kClockCount; ++c)
+        std::printf("  %s: a full frame lights %.1f%% of the pixels (bare reference %.1f%%)\n",
+                    scene.clocks[c].pszName, adModelLit[c] * 100.0, adBareLit[c] * 100.0);
     std::printf("  times in ms: median [10th-90th percentile]; a frame is drawing + glFlush + SwapBuffers + "
                 "glFinish\n\n");
 
-    std::printf("Frames: %d rounds after %d warm-up rounds, every kind once per round in shuffled order\n",
+    std::printf("Frames: %d rounds after %d warm-up rounds, every kind of frame of the three clocks once per round "
+                "in shuffled order\n",
                 options.nFrames, options.nWarmup);
-    std::printf("  %-17s | %-7s %-15s %-7s | %-7s %-15s %-7s | %-6s %-19s | %s\n", "state", "model", "p10-p90", "min",
-                "bare", "p10-p90", "min", "ratio", "paired ratio", "model calls (CPU)");
-    std::array<Summary, kKindCount> summaries;
-    for (int i = 0; i < kKindCount; ++i)
-        summaries[i] = Summarise(frames.total[i]);
-    auto range = [](const Summary& summary) {
-        char sz[40];
-        std::snprintf(sz, sizeof sz, "%.2f-%.2f", summary.dP10, summary.dP90);
-        return std::string(sz);
-    };
-    bool bOverheadMet = true;
-    double dWorstRatio = 0.0;
-    for (int nState = 0; nState < kStateCount; ++nState) {
-        const Summary& model = summaries[kModelFirst + nState];
-        const Summary& bare = summaries[kBareFirst + nState];
-        const double dRatio = bare.dMedian > 0.0 ? model.dMedian / bare.dMedian : 0.0;
-        const Summary paired =
-            Summarise(PairedRatios(frames.total[kModelFirst + nState], frames.total[kBareFirst + nState]));
-        const Summary issue = Summarise(frames.issue[kModelFirst + nState]);
-        // The paired ratio is the verdict: drift of the machine cancels within a round.
-        dWorstRatio = std::max(dWorstRatio, paired.dMedian);
-        bOverheadMet = bOverheadMet && paired.dMedian <= 1.10;
-        std::printf("  %-17s | %-7.2f %-15s %-7.2f | %-7.2f %-15s %-7.2f | %-6.3f %-19s | %s\n", kStateNames[nState],
-                    model.dMedian, range(model).c_str(), model.dMin, bare.dMedian, range(bare).c_str(), bare.dMin,
-                    dRatio, Cell(paired, 3).c_str(), Cell(issue, 3).c_str());
-    }
-    std::printf("  (ratio: model median / bare median; paired ratio: model / bare frame of the same round)\n");
-    std::printf("  %-33s | %-7s %-15s %s\n", "bare frames and components", "median", "p10-p90", "min");
-    for (int nKind = kSwapOnly; nKind < kKindCount; ++nKind) {
-        const Summary& summary = summaries[nKind];
-        std::printf("  %-33s | %-7.2f %-15s %.2f\n", kComponentNames[nKind - kSwapOnly], summary.dMedian,
-                    range(summary).c_str(), summary.dMin);
-    }
-    std::printf("\n");
+    std::printf("  (ratio: model median / bare median; paired ratio: model / bare frame of the same round)\n\n");
+    std::array<ClockVerdicts, kClockCount> verdicts;
+    for (int c = 0; c < kClockCount; ++c)
+        verdicts[c] = ReportClockFrames(scene.clocks[c], c, frames);
 
-    // Other work on the machine takes one of the renderer's threads and about doubles a full
-    // redraw; the rounds in which the bare full redraw came within 1.3 times the fastest one show
-    // the costs on a machine left to the saver.
-    const std::vector<double>& bareFull = frames.total[kBareFirst + kRedrawFull];
+    const std::vector<double>& bareFull = frames.total[BareKind(kBird, kRedrawFull)];
     const double dFastestFull = bareFull.empty() ? 0.0 : *std::min_element(bareFull.begin(), bareFull.end());
-    std::vector<size_t> quietRounds;
-    for (size_t r = 0; r < bareFull.size(); ++r)
-        if (bareFull[r] <= 1.3 * dFastestFull)
-            quietRounds.push_back(r);
-    auto quietSummary = [&](int nKind) {
-        std::vector<double> samples;
-        for (size_t r : quietRounds)
-            samples.push_back(frames.total[nKind][r]);
-        return Summarise(samples);
-    };
-    std::printf("Uncontended rounds: %zu of %zu (bare full redraw within 1.3 x the fastest, %.2f ms)\n",
-                quietRounds.size(), bareFull.size(), dFastestFull);
-    std::printf("  %-33s | %-7s %-7s %s\n", "state", "model", "bare", "paired ratio");
-    for (int nState = 0; nState < kStateCount; ++nState) {
-        std::vector<double> model, bare;
-        for (size_t r : quietRounds) {
-            model.push_back(frames.total[kModelFirst + nState][r]);
-            bare.push_back(frames.total[kBareFirst + nState][r]);
-        }
-        std::printf("  %-33s | %-7.2f %-7.2f %.3f\n", kStateNames[nState], Summarise(model).dMedian,
-                    Summarise(bare).dMedian, Summarise(PairedRatios(model, bare)).dMedian);
+    std::printf("Bare frames and components of the bird clock's frames   | %-7s %-15s %-7s | uncontended\n", "median",
+                "p10-p90", "min");
+    for (int nKind = kSwapOnly; nKind < kKindCount; ++nKind) {
+        const Summary summary = Summarise(frames.total[nKind]);
+        std::vector<double> quiet;
+        for (size_t r = 0; r < bareFull.size(); ++r)
+            if (bareFull[r] <= 1.3 * dFastestFull)
+                quiet.push_back(frames.total[nKind][r]);
+        std::printf("  %-55s | %-7.2f %-15s %-7.2f | %.2f\n", kComponentNames[nKind - kSwapOnly], summary.dMedian,
+                    Range(summary).c_str(), summary.dMin, Summarise(quiet).dMedian);
     }
-    for (int nKind = kSwapOnly; nKind < kKindCount; ++nKind)
-        std::printf("  %-33s | %-7.2f\n", kComponentNames[nKind - kSwapOnly], quietSummary(nKind).dMedian);
-    const double dQuietSwingShare =
-        quietSummary(kModelFirst + kRedrawSwing).dMedian / quietSummary(kModelFirst + kRedrawFull).dMedian;
     std::printf("\n");
 
     if (!caseVariants.empty()) {
-        std::printf("The masked case list alone, full clear + case + swap, by the state of its two textures\n");
+        std::printf("The bird clock's masked case list alone, full clear + case + swap, by the state of its two "
+                    "textures\n");
         for (size_t v = 0; v < caseVariants.size(); ++v)
             std::printf("  %-40s %s\n", kCaseVariants[v].pszName, Cell(Summarise(caseVariants[v])).c_str());
         std::printf("\n");
     }
 
-    std::printf("Real cycle: %d frames back to back, Update before every fifth Draw\n", cycle.nFrames);
-    for (int nState = 0; nState < kStateCount; ++nState) {
-        if (cycle.byState[nState].empty())
-            continue;
-        std::printf("  %-18s %4zu frames  %s\n", kStateNames[nState], cycle.byState[nState].size(),
-                    Cell(Summarise(cycle.byState[nState])).c_str());
+    std::printf("Real cycles: %d frames back to back, Update before every fifth Draw\n", options.nCycleFrames);
+    for (int c = 0; c < kClockCount; ++c) {
+        const CycleResults& cycle = cycles[c];
+        std::printf("  %s\n", scene.clocks[c].pszName);
+        for (int nState = 0; nState < kStateCount; ++nState) {
+            if (cycle.byState[nState].empty())
+                continue;
+            std::printf("    %-18s %4zu frames  %s\n", kStateNames[nState], cycle.byState[nState].size(),
+                        Cell(Summarise(cycle.byState[nState])).c_str());
+        }
+        const double dMeanFrame = cycle.nFrames ? cycle.dTotalMs / cycle.nFrames : 0.0;
+        std::printf("    mean frame %.2f ms: %.0f%% of a 10 ms timer tick\n", dMeanFrame, dMeanFrame / 10.0 * 100.0);
     }
-    const double dMeanFrame = cycle.nFrames ? cycle.dTotalMs / cycle.nFrames : 0.0;
-    std::printf("  mean frame %.2f ms: %.0f%% of a 10 ms timer tick\n\n", dMeanFrame, dMeanFrame / 10.0 * 100.0);
+    std::printf("\n");
 
-    const Summary initSummary = Summarise(inits);
-    std::printf("Init (banner and seven textures through temporary files, six display lists, glFinish)\n");
-    std::printf("  first in this window %.2f ms; fresh models x%zu: %s, min %.2f, max %.2f\n", dFirstInit,
-                inits.size(), Cell(initSummary).c_str(), initSummary.dMin, initSummary.dMax);
+    std::printf("Init (banner, the clock's textures through temporary files, its display lists, glFinish)\n");
+    std::array<Summary, kClockCount> initSummaries;
+    for (int c = 0; c < kClockCount; ++c) {
+        initSummaries[c] = Summarise(inits[c]);
+        std::printf("  %-18s first in this window %.2f ms; fresh models x%zu: %s, min %.2f, max %.2f\n",
+                    scene.clocks[c].pszName, adFirstInit[c], inits[c].size(), Cell(initSummaries[c]).c_str(),
+                    initSummaries[c].dMin, initSummaries[c].dMax);
+    }
     std::printf("\nLoadPngTexture per image (x%d; decode+upload: the same bytes read by pngBindF from an open "
                 "stream)\n",
                 options.nLoadReps);
-    std::printf("  %-5s %-12s %-8s %-10s %-22s %-22s %s\n", "id", "image", "bytes", "texture", "LoadPngTexture",
-                "decode+upload", "file detour");
-    double dLoadSum = 0.0;
+    std::printf("  %-5s %-12s %-12s %-8s %-12s %-22s %-22s %s\n", "id", "clock", "image", "bytes", "texture",
+                "LoadPngTexture", "decode+upload", "file detour");
     for (size_t i = 0; i < images.size(); ++i) {
         const Summary load = Summarise(images[i].load);
         const Summary decode = Summarise(images[i].decode);
-        dLoadSum += load.dMedian;
         char szTexture[32];
         std::snprintf(szTexture, sizeof szTexture, "%dx%d %s", images[i].nWidth, images[i].nHeight,
                       images[i].nComponents == 4 ? "RGBA" : "RGB");
-        std::printf("  %-5u %-12s %-8lu %-10s %-22s %-22s %.3f\n", kImages[i].nId, kImages[i].pszName,
-                    static_cast<unsigned long>(images[i].nBytes), szTexture, Cell(load, 3).c_str(),
+        std::printf("  %-5u %-12s %-12s %-8lu %-12s %-22s %-22s %.3f\n", kImages[i].nId, kImages[i].pszClock,
+                    kImages[i].pszName, static_cast<unsigned long>(images[i].nBytes), szTexture, Cell(load, 3).c_str(),
                     Cell(decode, 3).c_str(), load.dMedian - decode.dMedian);
     }
-    std::printf("  sum of the eight medians %.2f ms\n\n", dLoadSum);
+    std::printf("\n");
 
     std::vector<double> totals, creates, probes, initTicks, frameTicks;
     for (size_t i = 1; i < startups.size(); ++i) {
@@ -905,27 +1120,30 @@ int main(int argc, char** argv)
     row("total", cold.dTotal, totals);
     std::printf("\n");
 
-    const double dSwingShare = summaries[kModelFirst + kRedrawSwing].dMedian / summaries[kModelFirst + kRedrawFull].dMedian;
-    const bool bInitMet = initSummary.dMedian < 50.0 && dFirstInit < 50.0;
     std::printf("Targets\n");
-    std::printf("  every state within 1.10 x its bare reference: worst paired ratio %.3f -> %s\n", dWorstRatio,
-                Verdict(bOverheadMet));
-    const double dSwingShareFast =
-        summaries[kModelFirst + kRedrawSwing].dP10 / summaries[kModelFirst + kRedrawFull].dP10;
-    std::printf("  kRedrawSwing frame at most 0.10 x kRedrawFull: medians %.3f -> %s; 10th percentiles %.3f -> %s;\n"
-                "    uncontended rounds %.3f -> %s\n",
-                dSwingShare, Verdict(dSwingShare <= 0.10), dSwingShareFast, Verdict(dSwingShareFast <= 0.10),
-                dQuietSwingShare, Verdict(dQuietSwingShare <= 0.10));
-    std::printf("  Init under 50 ms: first %.2f, median %.2f -> %s\n", dFirstInit, initSummary.dMedian,
-                Verdict(bInitMet));
+    for (int c = 0; c < kClockCount; ++c) {
+        const ClockVerdicts& v = verdicts[c];
+        const bool bInitMet = initSummaries[c].dMedian < 50.0 && adFirstInit[c] < 50.0;
+        std::printf("  %s\n", scene.clocks[c].pszName);
+        std::printf("    every state within 1.10 x its bare reference: worst paired ratio %.3f -> %s\n", v.dWorstRatio,
+                    Verdict(v.dWorstRatio <= 1.10));
+        std::printf("    kRedrawSwing frame at most 0.10 x kRedrawFull: medians %.3f -> %s; 10th percentiles %.3f -> "
+                    "%s;\n      uncontended rounds (%zu) %.3f -> %s\n",
+                    v.dSwingShare, Verdict(v.dSwingShare <= 0.10), v.dSwingShareFast,
+                    Verdict(v.dSwingShareFast <= 0.10), v.nQuietRounds, v.dQuietSwingShare,
+                    Verdict(v.dQuietSwingShare <= 0.10));
+        std::printf("    Init under 50 ms: first %.2f, median %.2f -> %s\n", adFirstInit[c], initSummaries[c].dMedian,
+                    Verdict(bInitMet));
+    }
     std::printf("  (sound requests seen and dropped by the benchmark: %d)\n", g_nSoundRequests);
 
     if (!options.csvPath.empty())
         WriteCsv(options.csvPath);
 
     StopChimeTasks();
-    delete pClock;
     g_pClock = nullptr;
+    for (CClock* pModel : apModels)
+        delete pModel;
     ReleaseGL(g_hRC, hWnd, g_hDC);
     g_hRC = nullptr;
     g_hDC = nullptr;
