@@ -63,6 +63,9 @@ set_tests_properties(e2e.installer PROPERTIES ENVIRONMENT VANTREL_X86_BUILD=${VA
 add_test(NAME scr.manifests COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-manifest.sh
          $<TARGET_FILE:Vantrel> ${VANTREL_X86_BUILD}/Vantrel.scr $<TARGET_FILE:dpi_probe>)
 
+# The About box's web addresses are checked when configuring: https only, nothing that breaks.
+add_test(NAME config.about_links COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/tests/bench/check-links.cmake)
+
 # The OpenGL failure path, on the bench's second display, which has no GLX.
 add_test(NAME win.shell.no_glx
   COMMAND /bin/sh -c "DISPLAY=\$VANTREL_NOGLX_DISPLAY VANTREL_GL_FAILS=1 exec \"\$@\"" sh
