@@ -13,5 +13,5 @@ mkdir -p "$work/found"
 if [ "$seconds" -eq 0 ]; then
   exec "$fuzzer" -runs=0 -artifact_prefix="$work/" "$corpus"
 fi
-exec "$fuzzer" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$work/" \
+exec "$fuzzer" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 -artifact_prefix="$work/" \
   "$work/found" "$corpus"

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         const bool bRead = DecodeSettingData(value, pData, nSize, settings);
         Check(bRead == (nSize <= kSettingBufferSize), "only data that fits the buffer is read");
         if (!bRead)
-            Check(SameSettings(settings, before), "unreadable data left a field changed");
+            Check(SameSettings(settings, before), "unreadable data changed a field");
     }
     if (nSize > kSettingBufferSize)
         return 0;
@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     for (size_t i = 0; i < 4 && i < nSize; ++i)
         nExpected = static_cast<int32_t>(static_cast<uint32_t>(nExpected) | uint32_t{pData[i]} << (8 * i));
     Check(settings.nClock == nExpected, "the clock is not the first four bytes");
-    Check(settings.bTicTac == (nSize > 0 && pData[0] == '1'), "a flag is not its first byte being '1'");
+    for (const SettingValue& value : g_aSettingValues)
+        if (value.kind == kSettingFlag)
+            Check(settings.*value.pbFlag == (nSize > 0 && pData[0] == '1'), "a flag is not its first byte being '1'");
     ClockSettings reloaded;
     reloaded.nClock = ~settings.nClock;
     for (const SettingValue& value : g_aSettingValues) {

@@ -93,6 +93,28 @@ TEST(PngDecode, TexelsHoldTheStoredValues)
     EXPECT_EQ(palette.texture.texels[2], 0);
 }
 
+TEST(PngDecode, EmptyDataChunksHoldNothing)
+{
+    // An empty IDAT chunk ahead of the image data made the decoder call memcpy with a null
+    // pointer (the image fuzz target's finding): the same picture decodes as without it.
+    const struct {
+        const char* pszSeed;
+        const char* pszSame;
+    } aCases[] = {{"empty-idat-before-data", "rgb-solid"}, {"empty-idat-after-palette", "palette-alpha"}};
+    for (const auto& c : aCases) {
+        const Decoded decoded = DecodeSeed(c.pszSeed);
+        const Decoded same = DecodeSeed(c.pszSame);
+        ASSERT_TRUE(decoded.bOk) << c.pszSeed;
+        EXPECT_EQ(decoded.texture.nWidth, same.texture.nWidth) << c.pszSeed;
+        EXPECT_EQ(decoded.texture.nComponents, same.texture.nComponents) << c.pszSeed;
+        EXPECT_EQ(decoded.texture.texels, same.texture.texels) << c.pszSeed;
+    }
+    // Still refused where the decoder refuses them: before a palette image's palette. The fuzz
+    // target's own inputs hold damaged data after the empty chunk.
+    for (const char* pszSeed : {"empty-idat-before-palette", "crash-empty-idat-first", "crash-empty-idat-rgba"})
+        EXPECT_FALSE(DecodeSeed(pszSeed).bOk) << pszSeed;
+}
+
 TEST(PngDecode, StreamsWithoutAPictureFailAndLeaveTheTextureAlone)
 {
     for (const char* pszSeed : {"not-a-png", "empty-stream"}) {
