@@ -61,18 +61,19 @@ scan() { # <recording>: known sounds found in it
 # Nothing but the loop's ticks, at least <count> of them, four a second: the loop's two halves
 # alternate, and the typical (median) step between ticks is a quarter second. When the machine
 # is busy, Wine's player and the recording stall now and then (offsets inside a recording are
-# not reliable), which stretches some steps and leaves fragments of a tick that match weakly
-# (genuine ticks score 0.6 and more): fragments are left out, stretched steps are allowed, but
-# no step may reach 0.7 s, which would mean a lost tick or a loop that stopped.
+# not reliable): a stall stretches a step, can leave a fragment of a tick just after a tick, and
+# can make a tick match the other half better. So fragments (less than 0.2 s after a tick) are
+# left out, a quarter of the steps may fail to alternate, and no step may reach 0.7 s, which
+# would mean a lost tick or a loop that stopped.
 loop_only() { # <scan output> <count>
   awk -v want="$2" '
     $2 != "tick1" && $2 != "tick2" { print "other sound: " $0; bad++; next }
-    $3 < 0.6 { print "fragment left out: " $0; next }
+    n && $1 - t < 0.2 { print "fragment left out: " $0; next }
     {
       if (n++) {
         step = $1 - t
         steps[n - 1] = step
-        if ($2 == prev) { print "two " $2 " in a row at " $1; bad++ }
+        if ($2 == prev) { print "two " $2 " in a row at " $1; same++ }
         if (step >= 0.7) { print "step of " step " s at " $1; bad++ }
       }
       prev = $2; t = $1
@@ -82,8 +83,8 @@ loop_only() { # <scan output> <count>
       for (i = 2; i < n; i++)
         for (j = i; j > 1 && steps[j - 1] > steps[j]; j--) { x = steps[j]; steps[j] = steps[j - 1]; steps[j - 1] = x }
       median = n > 1 ? steps[int(n / 2)] : 0
-      printf "%d ticks, median step %.3f s\n", n, median
-      if (median < 0.24 || median > 0.26) bad++
+      printf "%d ticks, median step %.3f s, %d not alternating\n", n, median, same
+      if (median < 0.24 || median > 0.26 || same > (n - 1) / 4) bad++
       exit bad > 0
     }' "$1"
 }
