@@ -3,6 +3,7 @@
 // The transparent blit is also checked on its own with a small bitmap of near-key colours.
 #include "assets/resource_ids.h"
 #include "settings/about_dialog.h"
+#include "settings/settings_codec.h"
 #include "shell/saver_host.h"
 #include "dialog_driver.h"
 
@@ -283,7 +284,7 @@ TEST(DrawTransparentBitmap, KeyPixelsLeaveTheTargetAndAllOthersAreDrawn)
 
 TEST(AboutDialog, OpensOwnedByTheConfigurationDialogAtItsClientOrigin)
 {
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talmori\\Vantrel");
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
     DialogThread config;
     ASSERT_TRUE(config.Open(2003, kEnglish, ConfigureDialog));
     for (int nRound = 0; nRound < 2; ++nRound) {
@@ -309,7 +310,7 @@ TEST(AboutDialog, OpensOwnedByTheConfigurationDialogAtItsClientOrigin)
     }
     ClickButton(config.Window(), IDCANCEL);
     EXPECT_EQ(config.WaitForEnd(5000), IDCANCEL);
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talmori\\Vantrel");
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
 }
 
 TEST(AboutDialog, PictureSitsOnTheBottomLeftWithItsKeyColourTransparent)
