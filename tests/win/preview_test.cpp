@@ -37,7 +37,7 @@ bool ReadTestTime(LocalTime& time)
 void IgnoreSound(int, unsigned) {}
 
 // The clock that the next preview window shows, in place of the "Clock" setting: this test
-// leaves the registry to the tests that take turns with it.
+// stores nothing in the registry, which the settings and dialog tests take turns to use.
 int32_t s_nClock = 0;
 bool s_bCapture = false; // the next frame is read back before its swap
 Frame s_shown;
