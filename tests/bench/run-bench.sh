@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the frame-cost benchmark of the bird clock (bench/frame_bench.cpp) on a 1920 by 1080
+# Runs the frame-cost benchmark of the three clocks (bench/frame_bench.cpp) on a 1920 by 1080
 # virtual screen and prints its table. Extra arguments go to the benchmark (--quick for a short
 # run, --csv FILE for the raw samples; see frame_bench --help).
 # usage: tests/bench/run-bench.sh <windows build dir> [benchmark options...]
