@@ -34,30 +34,37 @@ std::vector<uint8_t> ReadRest(FILE* pFile)
     return data;
 }
 
+// Copies the chunks up to IEND for stb_image, with two departures that change no result.
 // NOTE: stb_image copies each IDAT chunk into a buffer that it allocates only for a chunk with
 // data, so an empty IDAT chunk ahead of the first such chunk makes it call memcpy with a null
 // pointer: undefined behaviour, even for no bytes. Empty IDAT chunks hold nothing of the image and
 // are left out, except where stb_image rejects them (before the header, or before the palette of
 // a palette image), so that such images still fail as they did.
-std::vector<uint8_t> WithoutEmptyDataChunks(const std::vector<uint8_t>& png)
+// A chunk that claims more bytes than the stream holds fails here: stb_image would fail on it too,
+// but only after reserving the claimed size (up to 2 GB for an IDAT chunk).
+bool PrepareChunks(const std::vector<uint8_t>& png, std::vector<uint8_t>& kept)
 {
-    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0)
-        return png;
-    std::vector<uint8_t> kept(png.begin(), png.begin() + sizeof kSignature);
+    if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0) {
+        kept = png;
+        return true;
+    }
+    kept.assign(png.begin(), png.begin() + sizeof kSignature);
     size_t nAt = sizeof kSignature;
     bool bHeader = false;  // IHDR seen
     bool bPalette = false; // the header names a palette image
     bool bPaletteSeen = false;
-    // Length, type and CRC take 12 bytes; a chunk that runs past the end stops the walk.
-    while (png.size() - nAt >= 12 && BigEndian32(&png[nAt]) <= png.size() - nAt - 12) {
+    // Length, type and CRC take 12 bytes.
+    while (png.size() - nAt >= 12) {
         const uint32_t nLength = BigEndian32(&png[nAt]);
         const uint8_t* pType = &png[nAt + 4];
+        if (IsChunk(pType, "IEND"))
+            break;
+        if (nLength > png.size() - nAt - 12)
+            return false;
         if (IsChunk(pType, "IHDR") && !bHeader && nLength >= 10)
             bPalette = png[nAt + 8 + 9] == 3;
         bHeader = bHeader || IsChunk(pType, "IHDR");
         bPaletteSeen = bPaletteSeen || IsChunk(pType, "PLTE");
-        if (IsChunk(pType, "IEND"))
-            break;
         const bool bDrop = IsChunk(pType, "IDAT") && nLength == 0 && bHeader && (!bPalette || bPaletteSeen);
         if (!bDrop)
             kept.insert(kept.end(), png.begin() + static_cast<ptrdiff_t>(nAt),
@@ -65,15 +72,15 @@ std::vector<uint8_t> WithoutEmptyDataChunks(const std::vector<uint8_t>& png)
         nAt += 12 + nLength;
     }
     kept.insert(kept.end(), png.begin() + static_cast<ptrdiff_t>(nAt), png.end());
-    return kept;
+    return true;
 }
 
 } // namespace
 
 bool DecodePngTexture(FILE* pFile, bool bKeepAlpha, bool bFlipRows, int nMaxSize, TextureImage& texture)
 {
-    const std::vector<uint8_t> png = WithoutEmptyDataChunks(ReadRest(pFile));
-    if (png.size() > INT_MAX)
+    std::vector<uint8_t> png;
+    if (!PrepareChunks(ReadRest(pFile), png) || png.size() > INT_MAX)
         return false;
     int nWidth = 0;
     int nHeight = 0;

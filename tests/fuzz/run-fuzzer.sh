@@ -13,5 +13,7 @@ mkdir -p "$work/found"
 if [ "$seconds" -eq 0 ]; then
   exec "$fuzzer" -runs=0 -artifact_prefix="$work/" "$corpus"
 fi
-exec "$fuzzer" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 -artifact_prefix="$work/" \
-  "$work/found" "$corpus"
+# stb_image reserves the decoded size that an image's header declares, up to just over 2 GB, before
+# it finds the data short: allocations up to 3 GB are allowed, memory in use stays limited to 2 GB.
+exec "$fuzzer" -max_total_time="$seconds" -timeout=60 -malloc_limit_mb=3072 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$work/" "$work/found" "$corpus"

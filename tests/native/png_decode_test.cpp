@@ -115,6 +115,18 @@ TEST(PngDecode, EmptyDataChunksHoldNothing)
         EXPECT_FALSE(DecodeSeed(pszSeed).bOk) << pszSeed;
 }
 
+TEST(PngDecode, ChunksLongerThanTheStreamFailBeforeTheirSizeIsReserved)
+{
+    // A data chunk claiming a gigabyte of a short stream had the decoder reserve 2 GB (the image
+    // fuzz target's finding) before failing; now it fails at once.
+    for (const char* pszSeed : {"idat-longer-than-stream", "oom-chunk-longer-than-stream"})
+        EXPECT_FALSE(DecodeSeed(pszSeed).bOk) << pszSeed;
+    // The end chunk's length is never read: the picture still decodes.
+    const Decoded decoded = DecodeSeed("iend-longer-than-stream");
+    ASSERT_TRUE(decoded.bOk);
+    EXPECT_EQ(decoded.texture.texels, DecodeSeed("rgb-solid").texture.texels);
+}
+
 TEST(PngDecode, StreamsWithoutAPictureFailAndLeaveTheTextureAlone)
 {
     for (const char* pszSeed : {"not-a-png", "empty-stream"}) {
