@@ -3,14 +3,18 @@
 # recorded, and a persistent wine server on a private prefix inside the build tree.
 # Source it, then: bench_start <windows build dir>; ...; bench_stop.
 # Each run has its own display numbers and runtime directory, so two runs do not collide.
+# Options, in the environment: VANTREL_SCREEN the screen's size (1024x768x24);
+# VANTREL_MONITORS monitors side by side instead, e.g. "1280x1024 *1024x768 800x600" (a "*"
+# marks the primary one, else the first is), seen by Wine through Xinerama; VANTREL_NO_SOUND=1
+# no sound server at all.
 
 WINE=/usr/lib/wine/wine64
 # NOTE: Debian's wine64 package puts no wineserver on the PATH; only the wine package would.
 WINESERVER=/usr/lib/wine/wineserver64
 
-bench_start_xvfb() { # <name> [Xvfb options...]: exports the display number in BENCH_<name>
-  name=$1; shift
-  Xvfb -displayfd 3 -screen 0 "${VANTREL_SCREEN:-1024x768x24}" -nolisten tcp "$@" 3>"$BENCH_DIR/$name.display" \
+bench_start_xvfb() { # <name> <screen> [Xvfb options...]: exports the display number in BENCH_<name>
+  name=$1; screen=$2; shift 2
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$BENCH_DIR/$name.display" \
     >"$BENCH_DIR/$name.log" 2>&1 &
   echo $! >>"$BENCH_DIR/pids"
   for _ in $(seq 100); do
@@ -21,6 +25,28 @@ bench_start_xvfb() { # <name> [Xvfb options...]: exports the display number in B
   eval "BENCH_$name=:$(cat "$BENCH_DIR/$name.display")"
 }
 
+# The screen that holds the monitors of VANTREL_MONITORS side by side, tops aligned.
+bench_monitors_screen() {
+  echo "$VANTREL_MONITORS" | tr ' ' '\n' | tr -d '*' |
+    awk -Fx 'NF { w += $1; if ($2 > h) h = $2 } END { print w "x" h "x24" }'
+}
+
+# Declares the monitors on the main display (RandR monitors, which the server's Xinerama
+# reports); the first takes the display's output, so that it is not also a monitor of its own.
+bench_set_monitors() {
+  x=0; n=0
+  for m in $VANTREL_MONITORS; do
+    size=${m#\*}; w=${size%x*}; h=${size#*x}
+    name=M$n
+    [ "$m" = "$size" ] || name="*M$n"
+    outputs=none
+    [ $n -eq 0 ] && outputs=screen
+    DISPLAY=$BENCH_main xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+0" $outputs \
+      >/dev/null || { echo "bench: monitor $m could not be set" >&2; return 1; }
+    x=$((x + w)); n=$((n + 1))
+  done
+}
+
 bench_start() {
   build=$(cd "$1" && pwd)
   BENCH_DIR=$(mktemp -d /tmp/vantrel-bench.XXXXXX)
@@ -29,22 +55,42 @@ bench_start() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   : >"$BENCH_DIR/pids"
 
-  bench_start_xvfb main || return 1
-  bench_start_xvfb noglx -extension GLX || return 1
+  if [ -n "${VANTREL_MONITORS:-}" ]; then
+    # NOTE: -noreset keeps the monitors when the last client leaves.
+    bench_start_xvfb main "$(bench_monitors_screen)" -noreset || return 1
+    bench_set_monitors || return 1
+  else
+    bench_start_xvfb main "${VANTREL_SCREEN:-1024x768x24}" || return 1
+  fi
+  bench_start_xvfb noglx "${VANTREL_SCREEN:-1024x768x24}" -extension GLX || return 1
   export DISPLAY="$BENCH_main"
   export VANTREL_NOGLX_DISPLAY="$BENCH_noglx"
 
-  HOME="$BENCH_DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 --system=false -n \
-    --load="module-null-sink sink_name=nul" \
-    --load="module-native-protocol-unix auth-anonymous=1" >"$BENCH_DIR/pulse.log" 2>&1 ||
-    { echo "bench: PulseAudio did not start" >&2; return 1; }
-  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-  pactl set-default-sink nul >/dev/null 2>&1 || true
+  if [ "${VANTREL_NO_SOUND:-0}" = 1 ]; then
+    # A server address where none listens, and no client that would start one.
+    printf 'autospawn = no\n' >"$BENCH_DIR/pulse-client.conf"
+    export PULSE_CLIENTCONFIG="$BENCH_DIR/pulse-client.conf"
+    export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/none"
+  else
+    HOME="$BENCH_DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 --system=false -n \
+      --load="module-null-sink sink_name=nul" \
+      --load="module-native-protocol-unix auth-anonymous=1" >"$BENCH_DIR/pulse.log" 2>&1 ||
+      { echo "bench: PulseAudio did not start" >&2; return 1; }
+    export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+    pactl set-default-sink nul >/dev/null 2>&1 || true
+  fi
 
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "bench: creating the Wine prefix (once per build tree)"
     "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+  fi
+  if [ -n "${VANTREL_MONITORS:-}" ]; then
+    # Wine then asks Xinerama for the monitors, not the display's one RandR output. The desktop
+    # reads this when it starts, so the server restarts below with it in place.
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    "$WINESERVER" -w >/dev/null 2>&1 || true
   fi
   # NOTE: start the server and its services before ctest, with their output redirected:
   # services started during ctest would inherit its output pipe and ctest would wait forever.
