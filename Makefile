@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
 # test, `make dist` builds the packages. Each target first installs the Debian packages it needs.
-.PHONY: all run test assets bench clean deps-build deps-native deps-bench deps-dist x64 x86 native dist fuzz fuzzers deps-fuzz
+.PHONY: all run test assets bench soak clean deps-build deps-native deps-bench deps-dist x64 x86 native dist fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -49,6 +49,11 @@ assets: native
 
 bench: deps-bench x64
 	tests/bench/run-bench.sh build/windows-x64
+
+# Each clock 10 minutes under Wine, sampled from outside, against a bare program; figures in
+# build/windows-x64/soak/summary.md (docs/reliability.md says what is checked).
+soak: deps-bench x64 native
+	tests/soak/soak.sh build/windows-x64
 
 # What we ship, into dist/: the 64-bit and 32-bit Windows Installer packages and the zip.
 dist: deps-dist x64 x86

@@ -43,6 +43,8 @@ foreach(probe ${VANTREL_PROBES})
   add_executable(${name} ${probe})
   target_link_libraries(${name} PRIVATE user32 gdi32 winmm)
 endforeach()
+# The soak's floor: a window that only swaps its OpenGL buffers.
+target_link_libraries(bare_swap PRIVATE opengl32)
 # The DPI probe carries the saver's manifest, to show what the system makes of it.
 target_sources(dpi_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc PROPERTIES
@@ -55,6 +57,14 @@ foreach(script ${VANTREL_E2E})
   add_test(NAME e2e.${name} COMMAND ${script} ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 endforeach()
+
+# The reliability scripts, short: a minute of soak per clock, and a few closes in the middle of a
+# call and of the noon chime (make soak and tests/soak/close_mid_sound.sh run the long ones).
+add_test(NAME soak.short COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/soak.sh ${CMAKE_BINARY_DIR} --minutes 1
+         --out ${CMAKE_BINARY_DIR}/soak-short)
+add_test(NAME soak.close_mid_sound COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/close_mid_sound.sh ${CMAKE_BINARY_DIR}
+         --bird 1 --chime 2)
+set_tests_properties(soak.short soak.close_mid_sound PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 
 # Both savers and their packages: the 32-bit saver comes from the 32-bit build.
 set(VANTREL_X86_BUILD ${CMAKE_SOURCE_DIR}/build/windows-x86 CACHE PATH
