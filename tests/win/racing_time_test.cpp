@@ -199,6 +199,7 @@ protected:
         s_nWindowThread = GetCurrentThreadId();
         s_snapshots.clear();
         s_sounds.clear();
+        s_nTasksSeen = 0;
         SetLocalTimeSource(ReadRacingTime);
         SetSoundSink(ScaledSink);
     }
