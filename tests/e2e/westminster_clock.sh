@@ -1,0 +1,186 @@
+#!/bin/sh
+# The Westminster clock, end to end with the real Vantrel.scr and a faked local time started a
+# few seconds before a chime minute: its picture; the quarter-past, half-hour and three-quarter
+# melodies; the full-hour melody with twelve strikes at noon and none at midnight; no tick while
+# a chime sounds and ticks again after it; silence at the minutes of a bell switched off, with
+# tics and tacs twice a second throughout; and closing in the middle of the noon chime.
+. "$(dirname "$0")/lib/e2e.sh"
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+SCAN="$ROOT/build/native/soundscan"
+SOUNDS="$ROOT/assets/sounds"
+FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+OUT="$BUILD/e2e-westminster-clock"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+[ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
+
+# The openings of the bell sounds: 1.2 s of each melody, two strokes that tell the melodies
+# apart (each opens with a different pair of bells, or the same pair struck differently), and
+# 0.8 s of the hour strike. Short references keep the scans quick and are seldom broken by
+# a gap in Wine's sound output, which a loaded machine causes now and then.
+for id in 136 137 138 139; do
+  sox "$SOUNDS/$id.wav" "$OUT/$id-opening.wav" trim 0 1.2
+done
+sox "$SOUNDS/140.wav" "$OUT/140-opening.wav" trim 0 0.8
+OPENINGS="quarter=$OUT/137-opening.wav half=$OUT/136-opening.wav three=$OUT/138-opening.wav
+  hour=$OUT/139-opening.wav strike=$OUT/140-opening.wav"
+SAVER= REC=
+# Nothing of a run may outlive the script, even when it stops on an error.
+trap 'kill $SAVER $REC 2>/dev/null || true' EXIT
+
+record_start() { # <file>
+  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
+  REC=$!
+  sleep 0.3
+}
+record_stop() {
+  sleep 0.5
+  kill -INT "$REC" 2>/dev/null || true
+  wait "$REC" 2>/dev/null || true
+}
+# Starts the saver at a faked local time ("YYYY-mm-dd HH:MM:SS") and waits for its window.
+# The model takes the minute that it starts from when its window is made, so the window must be
+# up before the chime minute begins: every run starts five seconds before it.
+saver_start() { # <time> <name>
+  start=$(date +%s%N)
+  LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  SAVER=$!
+  "$WINE" "$PROBE" saver 15000 >/dev/null
+  UP_MS=$((($(date +%s%N) - start) / 1000000))
+  check "$2: the window was up $UP_MS ms after the start, before the chime minute" [ "$UP_MS" -lt 4500 ]
+}
+# Sleeps until <seconds> after the saver's start.
+saver_until() { sleep "$(awk -v s="$1" -v up="$UP_MS" 'BEGIN { s -= up / 1000; printf "%.2f", (s > 0 ? s : 0) }')"; }
+saver_close() { # sets EXITED and CLOSE_MS
+  start=$(date +%s%N)
+  xdotool key a
+  wait_exit "$SAVER" 10
+  stop "$SAVER"
+  SAVER=
+  CLOSE_MS=$((($(date +%s%N) - start) / 1000000))
+}
+# One run: the saver started at <time>, recorded until <seconds> after its start, then closed.
+run() { # <name> <time> <seconds>
+  record_start "$OUT/$1.wav"
+  saver_start "$2" "$1"
+  saver_until "$3"
+  saver_close
+  record_stop
+}
+
+# The tics and tacs in a run's recording, one "<seconds> <tic|tac> <score>" a line.
+ticks() { "$SCAN" "$OUT/$1.wav" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" >"$OUT/$1.ticks"; }
+# The bell sounds in <seconds> of a run's recording from <from>, with times from the
+# recording's start; at each onset only the best-matching sound.
+bells() { # <name> <from> <seconds>
+  sox "$OUT/$1.wav" "$OUT/$1-part.wav" trim "$2" "$3" || return 1
+  # $OPENINGS unquoted: one argument a word.
+  "$SCAN" "$OUT/$1-part.wav" $OPENINGS >"$OUT/$1-part.txt" || return 1
+  awk -v from="$2" '{ printf "%.3f %s %s\n", $1 + from, $2, $3 }' "$OUT/$1-part.txt"
+}
+
+# The chime heard in a run: the one long pause of the ticks, as long as the melody and its
+# strikes (each sound sets the player going again, some 0.1 s; the pause starts and ends up to
+# half a second from the chime, at the tick before and after it), the melody's opening at its
+# start (the best match there), and the strikes after the melody. The runs go on some 2.5 s
+# after the chime, so that ticks come again after the pause.
+chime_heard() { # <name> <melody label> <melody seconds> <strikes>
+  set -- "$@" $(awk 'NR > 1 && $1 - t > gap { gap = $1 - t; from = t; to = $1 } { t = $1 }
+                     END { print from + 0, to + 0 }' "$OUT/$1.ticks")
+  echo "$1: the ticks pause from $5 s to $6 s"
+  awk -v from="$5" -v to="$6" -v len="$3" -v n="$4" 'BEGIN {
+    chime = len + 3.24 * n
+    if (to - from < chime - 0.1 || to - from > chime + 1.2 + 0.1 * (n + 1)) {
+      printf "a pause of %.2f s for a chime of %.2f s\n", to - from, chime; exit 1 }
+  }' || return 1
+  bells "$1" "$(awk -v t="$5" 'BEGIN { print (t > 0.3 ? t - 0.3 : 0) }')" 2 >"$OUT/$1.opening" || return 1
+  cat "$OUT/$1.opening"
+  first=$(awk '$3 >= 0.5 && $3 > best { best = $3; label = $2 } END { print label }' "$OUT/$1.opening")
+  [ "$first" = "$2" ] || { echo "the chime opens with ${first:-nothing}, not $2"; return 1; }
+  [ "$4" -gt 0 ] || return 0
+  bells "$1" "$(awk -v t="$5" -v len="$3" 'BEGIN { print t + len - 0.5 }')" \
+    "$(awk -v from="$5" -v to="$6" -v len="$3" 'BEGIN { print to - from - len + 0.5 }')" >"$OUT/$1.strikes" ||
+    return 1
+  # A strike whose 0.8 s a gap in the output has broken matches less well: half of them
+  # clearly heard, in a pause that holds exactly the strikes counted above.
+  clear=$(awk '$2 == "strike" && $3 >= 0.9' "$OUT/$1.strikes" | wc -l)
+  echo "$1: $clear strikes clearly heard"
+  [ "$clear" -ge $(($4 / 2)) ] && [ "$clear" -le "$4" ]
+}
+# Tics and tacs all through a run, the minute turning among them: at least eight, alternating,
+# two a second on average and never a pause. A tick played late, or one too faint to be found,
+# makes two odd intervals; more than that fails.
+ticks_only() { # <name>
+  awk '{ if (n++) { d = $1 - t; if (d > 1.1) pause = 1; if ($2 == prev || d < 0.3 || d > 0.7) odd++ }
+         else first = $1
+         prev = $2; t = $1 }
+       END { mean = (t - first) / (n - 1); printf "%d ticks, %.3f s apart on average, %d odd\n", n, mean, odd
+             exit n < 8 || pause || odd > 2 || mean < 0.45 || mean > 0.55 }' "$OUT/$1.ticks"
+}
+
+# The full-hour melody began in a run, and no tick came after it: the saver closed while chiming.
+chiming_at_close() { # <name>
+  "$SCAN" "$OUT/$1.wav" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" hour="$OUT/139-opening.wav" >"$OUT/$1.txt" ||
+    return 1
+  cat "$OUT/$1.txt"
+  awk '$2 == "hour" && $3 >= 0.5 { at = $1 } $2 != "hour" && at { late = 1 } END { exit !at || late }' "$OUT/$1.txt"
+}
+
+reg_reset
+reg_dword Clock 1
+xdotool mousemove 500 400
+
+# Noon: the full-hour melody, then twelve strikes. Its close, after the chime, is the ordinary
+# close that the closes during a chime are measured against.
+run noon "2026-03-03 11:59:55" 63
+PLAIN_MS=$CLOSE_MS
+echo "an ordinary close takes $PLAIN_MS ms"
+# Midnight: the melody and no strike.
+run midnight "2026-03-03 23:59:55" 23.5
+# The quarters and the half-hour, and a screenshot of the clock at a quarter past ten.
+record_start "$OUT/quarter.wav"
+saver_start "2026-03-03 10:14:55" quarter
+saver_until 3.5
+import -window root "$OUT/westminster.png"
+saver_until 11.5
+saver_close
+record_stop
+run half "2026-03-03 10:29:55" 15
+run three-quarters "2026-03-03 10:44:55" 18.5
+
+# A bell switched off: silence at its minute, the ticks going on. The quarter-hours bell, which
+# only this clock reads, with the other two on.
+reg_sz "Bell quart-hours" 0
+run no-quarters "2026-03-03 10:14:55" 8
+reg_sz "Bell quart-hours" 1
+
+# Closing in the middle of the noon chime ends the saver at once and cleanly, every time: no
+# later than an ordinary close (Wine takes a moment to end any process).
+for i in 1 2 3; do
+  run "closing-$i" "2026-03-03 11:59:55" "$(awk -v i="$i" 'BEGIN { print 6.6 + i / 5 }')"
+  check "closing during the noon chime ($i): exit $EXITED after $CLOSE_MS ms" \
+    [ "$EXITED" = 0 -a "$CLOSE_MS" -lt $((PLAIN_MS + 500)) ]
+done
+
+# The ticks of every run, scanned side by side.
+SCANS=
+for name in noon midnight quarter half three-quarters no-quarters; do
+  ticks "$name" &
+  SCANS="$SCANS $!"
+done
+for pid in $SCANS; do
+  wait "$pid" || fail "finding the ticks in a recording"
+done
+check "noon: the full-hour melody and twelve strikes, no tick during them, ticks after" chime_heard noon hour 15.86 12
+check "midnight: the full-hour melody and no strike, ticks after" chime_heard midnight hour 15.86 0
+check "10:15: the quarter-past melody, ticks after" chime_heard quarter quarter 3.94 0
+check "10:30: the half-hour melody, ticks after" chime_heard half half 7.42 0
+check "10:45: the three-quarter melody, ticks after" chime_heard three-quarters three 10.91 0
+check "10:15 with the quarter-hours bell off: no chime, tics and tacs twice a second" ticks_only no-quarters
+for i in 1 2 3; do
+  check "closing $i: the saver was chiming when it closed" chiming_at_close "closing-$i"
+done
+check "the screenshot shows a picture" [ "$(convert "$OUT/westminster.png" -format '%[fx:mean>0.02]' info:)" = 1 ]
+
+reg_reset
+finish
