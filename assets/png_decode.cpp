@@ -40,8 +40,9 @@ std::vector<uint8_t> ReadRest(FILE* pFile)
 // pointer: undefined behaviour, even for no bytes. Empty IDAT chunks hold nothing of the image and
 // are left out, except where stb_image rejects them (before the header, or before the palette of
 // a palette image), so that such images still fail as they did.
-// A chunk that claims more bytes than the stream holds fails here: stb_image would fail on it too,
-// but only after reserving the claimed size (up to 2 GB for an IDAT chunk).
+// A chunk that claims more bytes than the stream holds, or whose CRC is cut off, fails here:
+// stb_image would fail on it too, but only after acting on it, and for an IDAT chunk after
+// reserving the size it claims (up to 2 GB).
 bool PrepareChunks(const std::vector<uint8_t>& png, std::vector<uint8_t>& kept)
 {
     if (png.size() < sizeof kSignature || std::memcmp(png.data(), kSignature, sizeof kSignature) != 0) {
@@ -53,13 +54,14 @@ bool PrepareChunks(const std::vector<uint8_t>& png, std::vector<uint8_t>& kept)
     bool bHeader = false;  // IHDR seen
     bool bPalette = false; // the header names a palette image
     bool bPaletteSeen = false;
-    // Length, type and CRC take 12 bytes.
-    while (png.size() - nAt >= 12) {
+    // stb_image acts on a chunk once its length and type (8 bytes) are there; its data and CRC
+    // follow.
+    while (png.size() - nAt >= 8) {
         const uint32_t nLength = BigEndian32(&png[nAt]);
         const uint8_t* pType = &png[nAt + 4];
         if (IsChunk(pType, "IEND"))
             break;
-        if (nLength > png.size() - nAt - 12)
+        if (png.size() - nAt < 12 || nLength > png.size() - nAt - 12)
             return false;
         if (IsChunk(pType, "IHDR") && !bHeader && nLength >= 10)
             bPalette = png[nAt + 8 + 9] == 3;

@@ -110,8 +110,9 @@ TEST(PngDecode, EmptyDataChunksHoldNothing)
         EXPECT_EQ(decoded.texture.texels, same.texture.texels) << c.pszSeed;
     }
     // Still refused where the decoder refuses them: before a palette image's palette. The fuzz
-    // target's own inputs hold damaged data after the empty chunk.
-    for (const char* pszSeed : {"empty-idat-before-palette", "crash-empty-idat-first", "crash-empty-idat-rgba"})
+    // target's own inputs hold damaged data after the empty chunk, or end inside its CRC.
+    for (const char* pszSeed : {"empty-idat-before-palette", "crash-empty-idat-first", "crash-empty-idat-rgba",
+                                "crash-empty-idat-crc-cut"})
         EXPECT_FALSE(DecodeSeed(pszSeed).bOk) << pszSeed;
 }
 
