@@ -40,14 +40,15 @@ record_stop() {
 }
 # Starts the saver at a faked local time ("YYYY-mm-dd HH:MM:SS") and waits for its window.
 # The model takes the minute that it starts from when its window is made, so the window must be
-# up before the chime minute begins: every run starts five seconds before it.
+# up before the chime minute begins, and some ticks must come before the chime: every run
+# starts seven seconds before it.
 saver_start() { # <time> <name>
   start=$(date +%s%N)
   LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
   SAVER=$!
   "$WINE" "$PROBE" saver 15000 >/dev/null
   UP_MS=$((($(date +%s%N) - start) / 1000000))
-  check "$2: the window was up $UP_MS ms after the start, before the chime minute" [ "$UP_MS" -lt 4500 ]
+  check "$2: the window was up $UP_MS ms after the start, before the chime minute" [ "$UP_MS" -lt 5500 ]
 }
 # Sleeps until <seconds> after the saver's start.
 saver_until() { sleep "$(awk -v s="$1" -v up="$UP_MS" 'BEGIN { s -= up / 1000; printf "%.2f", (s > 0 ? s : 0) }')"; }
@@ -79,33 +80,54 @@ bells() { # <name> <from> <seconds>
   awk -v from="$2" '{ printf "%.3f %s %s\n", $1 + from, $2, $3 }' "$OUT/$1-part.txt"
 }
 
-# The chime heard in a run: the one long pause of the ticks, as long as the melody and its
-# strikes (each sound sets the player going again, some 0.1 s; the pause starts and ends up to
-# half a second from the chime, at the tick before and after it), the melody's opening at its
-# start (the best match there), and the strikes after the melody. The runs go on some 2.5 s
-# after the chime, so that ticks come again after the pause.
+# Onsets of the strikes in a stretch of a run's recording: the clapper's noise above 1.5 kHz
+# rising fourfold over its mean of the second before and staying up, at least 2 s after the
+# onset before (each strike fades out before the next, 3.3 s later). Unlike matching the whole
+# sound this also counts a strike that a gap in Wine's output has broken or delayed.
+strike_onsets() { # <name> <from> <to>
+  sox "$OUT/$1.wav" "$OUT/$1-high.dat" remix - highpass 1500 rate 4k || return 1
+  awk -v from="$2" -v to="$3" '
+    /^;/ { next }
+    { sum += $2 * $2; if (++k == 200) { level[++n] = sqrt(sum / 200); at[n] = $1; sum = 0; k = 0 } }
+    END {
+      for (i = 21; i <= n - 3; i++) {
+        if (at[i] < from || at[i] > to) continue
+        mean = 0; for (j = i - 20; j < i; j++) mean += level[j] / 20
+        if (level[i] > 4 * mean && level[i] > 0.005 && level[i + 3] > 3 * mean && at[i] - last > 2) {
+          count++; last = at[i] }
+      }
+      print count + 0
+    }' "$OUT/$1-high.dat"
+}
+
+# The chime heard in a run: the one long pause of the ticks, at least as long as the melody and
+# its strikes; the melody's opening as the first bell after the last tick (at each onset the
+# best-matching opening: the two strokes of one opening recur inside another melody, but never
+# at its start); then the strikes counted one by one, some of them clearly the strike sound.
+# The pause starts and ends up to half a second from the chime, at the tick before and after
+# it, and each sound takes the player some 0.1 s to start; on a loaded machine Wine's sound
+# output falls behind and the pause grows further, so only a pause far too long fails. The
+# runs go on past the chime, so that ticks come again after the pause.
 chime_heard() { # <name> <melody label> <melody seconds> <strikes>
   set -- "$@" $(awk 'NR > 1 && $1 - t > gap { gap = $1 - t; from = t; to = $1 } { t = $1 }
                      END { print from + 0, to + 0 }' "$OUT/$1.ticks")
   echo "$1: the ticks pause from $5 s to $6 s"
   awk -v from="$5" -v to="$6" -v len="$3" -v n="$4" 'BEGIN {
     chime = len + 3.24 * n
-    if (to - from < chime - 0.1 || to - from > chime + 1.2 + 0.1 * (n + 1)) {
+    if (to - from < chime - 0.1 || to - from > 1.1 * chime + 1.5) {
       printf "a pause of %.2f s for a chime of %.2f s\n", to - from, chime; exit 1 }
   }' || return 1
-  bells "$1" "$(awk -v t="$5" 'BEGIN { print (t > 0.3 ? t - 0.3 : 0) }')" 2 >"$OUT/$1.opening" || return 1
+  bells "$1" "$5" 3 >"$OUT/$1.opening" || return 1
   cat "$OUT/$1.opening"
-  first=$(awk '$3 >= 0.5 && $3 > best { best = $3; label = $2 } END { print label }' "$OUT/$1.opening")
-  [ "$first" = "$2" ] || { echo "the chime opens with ${first:-nothing}, not $2"; return 1; }
-  [ "$4" -gt 0 ] || return 0
-  bells "$1" "$(awk -v t="$5" -v len="$3" 'BEGIN { print t + len - 0.5 }')" \
-    "$(awk -v from="$5" -v to="$6" -v len="$3" 'BEGIN { print to - from - len + 0.5 }')" >"$OUT/$1.strikes" ||
-    return 1
-  # A strike whose 0.8 s a gap in the output has broken matches less well: half of them
-  # clearly heard, in a pause that holds exactly the strikes counted above.
+  set -- "$@" $(awk '{ print $2, $1; exit }' "$OUT/$1.opening")
+  [ "${7:-}" = "$2" ] || { echo "the chime opens with ${7:-nothing}, not $2"; return 1; }
+  strikes_from=$(awk -v t="$8" -v len="$3" 'BEGIN { print t + len - 0.5 }')
+  counted=$(strike_onsets "$1" "$strikes_from" "$6") || return 1
+  bells "$1" "$strikes_from" "$(awk -v from="$strikes_from" -v to="$6" 'BEGIN { print to - from + 0.3 }')" \
+    >"$OUT/$1.strikes" || return 1
   clear=$(awk '$2 == "strike" && $3 >= 0.9' "$OUT/$1.strikes" | wc -l)
-  echo "$1: $clear strikes clearly heard"
-  [ "$clear" -ge $(($4 / 2)) ] && [ "$clear" -le "$4" ]
+  echo "$1: $counted strikes, $clear of them clearly matching the strike sound"
+  [ "$counted" -eq "$4" ] && [ "$clear" -ge $(($4 < 3 ? $4 : 3)) ]
 }
 # Tics and tacs all through a run, the minute turning among them: at least eight, alternating,
 # two a second on average and never a pause. A tick played late, or one too faint to be found,
@@ -130,34 +152,38 @@ reg_reset
 reg_dword Clock 1
 xdotool mousemove 500 400
 
+# How long a run lasts that starts seven seconds before a chime of <seconds>: until some 2.5 s
+# after the chime's end, a tenth longer than its sounds, for a loaded machine.
+chime_run_length() { awk -v s="$1" 'BEGIN { print 7 + 1.1 * s + 2.5 }'; }
+
 # Noon: the full-hour melody, then twelve strikes. Its close, after the chime, is the ordinary
 # close that the closes during a chime are measured against.
-run noon "2026-03-03 11:59:55" 63
+run noon "2026-03-03 11:59:53" "$(chime_run_length 54.74)"
 PLAIN_MS=$CLOSE_MS
 echo "an ordinary close takes $PLAIN_MS ms"
 # Midnight: the melody and no strike.
-run midnight "2026-03-03 23:59:55" 23.5
+run midnight "2026-03-03 23:59:53" "$(chime_run_length 15.86)"
 # The quarters and the half-hour, and a screenshot of the clock at a quarter past ten.
 record_start "$OUT/quarter.wav"
-saver_start "2026-03-03 10:14:55" quarter
+saver_start "2026-03-03 10:14:53" quarter
 saver_until 3.5
 import -window root "$OUT/westminster.png"
-saver_until 11.5
+saver_until "$(chime_run_length 3.94)"
 saver_close
 record_stop
-run half "2026-03-03 10:29:55" 15
-run three-quarters "2026-03-03 10:44:55" 18.5
+run half "2026-03-03 10:29:53" "$(chime_run_length 7.42)"
+run three-quarters "2026-03-03 10:44:53" "$(chime_run_length 10.91)"
 
 # A bell switched off: silence at its minute, the ticks going on. The quarter-hours bell, which
 # only this clock reads, with the other two on.
 reg_sz "Bell quart-hours" 0
-run no-quarters "2026-03-03 10:14:55" 8
+run no-quarters "2026-03-03 10:14:53" 10
 reg_sz "Bell quart-hours" 1
 
 # Closing in the middle of the noon chime ends the saver at once and cleanly, every time: no
 # later than an ordinary close (Wine takes a moment to end any process).
 for i in 1 2 3; do
-  run "closing-$i" "2026-03-03 11:59:55" "$(awk -v i="$i" 'BEGIN { print 6.6 + i / 5 }')"
+  run "closing-$i" "2026-03-03 11:59:53" "$(awk -v i="$i" 'BEGIN { print 8.6 + i / 5 }')"
   check "closing during the noon chime ($i): exit $EXITED after $CLOSE_MS ms" \
     [ "$EXITED" = 0 -a "$CLOSE_MS" -lt $((PLAIN_MS + 500)) ]
 done
