@@ -289,6 +289,34 @@ protected:
         return nCount;
     }
 
+    // The most tasks whose sounds overlapped in time: from a task's first request to the end of
+    // its last sound.
+    static int MostTasksPlayingAtOnce()
+    {
+        std::lock_guard<std::mutex> lock(s_soundMutex);
+        std::map<int, std::pair<double, double>> spans;
+        for (const SoundRequest& request : s_sounds) {
+            if (request.nTask == 0)
+                continue;
+            const double dEnd = request.dAt + SoundMilliseconds(request.nId) / 50000.0;
+            auto found = spans.find(request.nTask);
+            if (found == spans.end())
+                spans[request.nTask] = {request.dAt, dEnd};
+            else
+                found->second.second = std::max(found->second.second, dEnd);
+        }
+        std::vector<std::pair<double, int>> edges;
+        for (const auto& [nTask, span] : spans) {
+            edges.emplace_back(span.first, 1);
+            edges.emplace_back(span.second, -1);
+        }
+        std::sort(edges.begin(), edges.end());
+        int nPlaying = 0, nMost = 0;
+        for (const auto& edge : edges)
+            nMost = std::max(nMost, nPlaying += edge.second);
+        return nMost;
+    }
+
     bool WaitForTasks(DWORD nMilliseconds)
     {
         const DWORD nStart = GetTickCount();
@@ -393,6 +421,10 @@ TEST_P(RacingTimeTest, TwoDaysOfCallsAndChimesWithTimeJumps)
         played.insert(sequence);
     }
     EXPECT_EQ(nLoops, clock.nLoops) << "looped sounds";
+    const int nMostAtOnce = MostTasksPlayingAtOnce();
+    std::cout << clock.pszName << ": at most " << nMostAtOnce << " tasks playing at once" << std::endl;
+    if (!clock.pfnTaskSounds(ToLocalTime(MakeTime(2027, 1, 25, 12, 0, 0))).empty())
+        EXPECT_GE(nMostAtOnce, 2) << "no call or chime started while another played";
     // Each hold let a task read its minute: its sequence is among those played.
     for (const LocalTime& time : m_holds) {
         const std::vector<int> expected = clock.pfnTaskSounds(time);
