@@ -38,17 +38,19 @@ record_stop() {
   kill -INT "$REC" 2>/dev/null || true
   wait "$REC" 2>/dev/null || true
 }
-# Starts the saver at a faked local time ("YYYY-mm-dd HH:MM:SS") and waits for its window.
-# The model takes the minute that it starts from when its window is made, so the window must be
-# up before the chime minute begins, and some ticks must come before the chime: every run
-# starts seven seconds before it.
+# Starts the saver at a faked local time ("YYYY-mm-dd HH:MM:SS", some seconds before a chime
+# minute) and waits for its window. The model takes the minute that it starts from when its
+# window is made, so the window must be up before the chime minute begins, 1.5 s before it so
+# that ticks come first.
 saver_start() { # <time> <name>
   start=$(date +%s%N)
   LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
   SAVER=$!
   "$WINE" "$PROBE" saver 15000 >/dev/null
   UP_MS=$((($(date +%s%N) - start) / 1000000))
-  check "$2: the window was up $UP_MS ms after the start, before the chime minute" [ "$UP_MS" -lt 5500 ]
+  lead_ms=$(((60 - ${1##*:}) * 1000))
+  check "$2: the window was up $UP_MS ms after the start, before the chime minute at $lead_ms ms" \
+    [ "$UP_MS" -lt $((lead_ms - 1500)) ]
 }
 # Sleeps until <seconds> after the saver's start.
 saver_until() { sleep "$(awk -v s="$1" -v up="$UP_MS" 'BEGIN { s -= up / 1000; printf "%.2f", (s > 0 ? s : 0) }')"; }
@@ -177,13 +179,13 @@ run three-quarters "2026-03-03 10:44:53" "$(chime_run_length 10.91)"
 # A bell switched off: silence at its minute, the ticks going on. The quarter-hours bell, which
 # only this clock reads, with the other two on.
 reg_sz "Bell quart-hours" 0
-run no-quarters "2026-03-03 10:14:53" 10
+run no-quarters "2026-03-03 10:14:55" 8
 reg_sz "Bell quart-hours" 1
 
 # Closing in the middle of the noon chime ends the saver at once and cleanly, every time: no
 # later than an ordinary close (Wine takes a moment to end any process).
 for i in 1 2 3; do
-  run "closing-$i" "2026-03-03 11:59:53" "$(awk -v i="$i" 'BEGIN { print 8.6 + i / 5 }')"
+  run "closing-$i" "2026-03-03 11:59:55" "$(awk -v i="$i" 'BEGIN { print 6.6 + i / 5 }')"
   check "closing during the noon chime ($i): exit $EXITED after $CLOSE_MS ms" \
     [ "$EXITED" = 0 -a "$CLOSE_MS" -lt $((PLAIN_MS + 500)) ]
 done
