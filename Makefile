@@ -51,7 +51,7 @@ bench: deps-bench x64
 	tests/bench/run-bench.sh build/windows-x64
 
 # Each clock 10 minutes under Wine, sampled from outside, against a bare program; figures in
-# build/windows-x64/soak/summary.md (docs/reliability.md says what is checked).
+# build/windows-x64/soak/summary.md (tests/soak/soak.sh says what is checked).
 soak: deps-bench x64 native
 	tests/soak/soak.sh build/windows-x64
 

@@ -97,6 +97,8 @@ soak_run() {
       echo "soak: $name ended before its time" >&2
       break
     fi
+    # The server may have ended with the run before and start again with this one.
+    { [ "$server" != 0 ] && kill -0 "$server" 2>/dev/null; } || server=$(server_pid)
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
     threads=$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
     echo "$(awk -v n="$now" -v s="$start" 'BEGIN { printf "%.1f", n - s }') $rss $threads $(cpu_ticks "$pid")" \
@@ -155,9 +157,14 @@ awk -v out="$OUT" -v warmup="$WARMUP" -v seconds="$SECONDS_PER_RUN" -v bare_seco
 if [ "$RECORD_SECONDS" -gt 0 ]; then
   echo >>"$OUT/summary.md"
   for clock in $CLOCKS; do
-    "$ROOT/build/native/soundscan" "$OUT/clock$clock.wav" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" \
-      door="$SOUNDS/202.wav" call="$SOUNDS/203.wav" last="$SOUNDS/204.wav" melody="$SOUNDS/139.wav" \
-      strike="$SOUNDS/140.wav" loop="$SOUNDS/142.wav" >"$OUT/clock$clock.sounds" ||
+    # The clock's own sounds; the hour melody is left out, as 16 s of it take minutes to look for.
+    case $clock in
+      0) set -- tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" door="$SOUNDS/202.wav" call="$SOUNDS/203.wav" \
+           last="$SOUNDS/204.wav" ;;
+      1) set -- tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" strike="$SOUNDS/140.wav" ;;
+      *) set -- loop="$SOUNDS/142.wav" ;;
+    esac
+    "$ROOT/build/native/soundscan" "$OUT/clock$clock.wav" "$@" >"$OUT/clock$clock.sounds" ||
       { echo "soak: soundscan failed on clock $clock" >&2; status=1; }
     echo "Heard in the first $RECORD_SECONDS s of clock $clock:" \
       "$(awk '{ print $2 }' "$OUT/clock$clock.sounds" | sort | uniq -c | awk '{ printf "%s %d, ", $2, $1 }' |

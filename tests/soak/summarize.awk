@@ -5,9 +5,10 @@
 # processes still running after the last run).
 # Per run, <name>.proc holds "t rss_kb threads cpu_ticks xvfb_ticks server_ticks" from /proc,
 # <name>.probe "ms handles=n gdi=n threads=n private_kb=n working_kb=n" from process_probe,
-# <name>.exit the exit code. Growth is the median of the last window less the median of the
-# first window after the warm-up; each window is a third of what follows the warm-up, at most
-# a minute.
+# <name>.exit the exit code. Growth is the median of the last window less the highest value of
+# the first window after the warm-up: Wine's sound threads come and go with their stacks, so a
+# count may dip for half a minute, and only what rises above the first window's peak and stays
+# there is growth. Each window is a third of what follows the warm-up, at most a minute.
 
 function median(values, n,    i, j, t, sorted) {
     if (n == 0) return "";
@@ -19,8 +20,8 @@ function median(values, n,    i, j, t, sorted) {
     return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2;
 }
 
-# Reads one metric of a run into base, last and top (indexed by run and metric): the two
-# windows' medians and the maximum after the warm-up. file: the samples; column: the field's
+# Reads one metric of a run into base, last and top (indexed by run and metric): the first
+# window's highest value, the last window's median and the maximum after the warm-up. file: the samples; column: the field's
 # number, or 0 with key for a "key=value" field.
 function measure(name, metric, file, column, key,    line, f, t, v, nb, ne, b, e, max, i, n) {
     nb = 0; ne = 0; max = ""
@@ -40,7 +41,9 @@ function measure(name, metric, file, column, key,    line, f, t, v, nb, ne, b, e
         if (t >= run_end - window) e[++ne] = v;
     }
     close(file);
-    base[name, metric] = median(b, nb); last[name, metric] = median(e, ne); top[name, metric] = max;
+    base[name, metric] = "";
+    for (i = 1; i <= nb; i++) if (base[name, metric] == "" || b[i] > base[name, metric]) base[name, metric] = b[i];
+    last[name, metric] = median(e, ne); top[name, metric] = max;
 }
 
 function growth(name, metric) {
@@ -99,7 +102,7 @@ BEGIN {
     n = split(runs, names, " ");
     names[++n] = "bare";
     printf "Soak of %d s per run, sampled after a warm-up of %d s; growth: median of the last %d s less the" \
-           " median of the first %d s after the warm-up.\n\n", seconds, warmup, window, window;
+           " highest value of the first %d s after the warm-up.\n\n", seconds, warmup, window, window;
     printf "| Run | exit | RSS (MiB) | private (MiB) | Linux threads | Windows threads | handles | GDI objects |" \
            " CPU, saver | CPU, Xvfb | CPU, wine server |\n";
     printf "|---|---|---|---|---|---|---|---|---|---|---|\n";
