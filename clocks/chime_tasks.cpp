@@ -78,6 +78,9 @@ void StopChimeTasks()
     s_bStopping.store(true, std::memory_order_relaxed);
     if (s_hStopEvent)
         SetEvent(s_hStopEvent);
+    // NOTE: also a sound that no task plays, such as the alarm clock's loop: Wine's player
+    // sometimes crashes the process (SIGSEGV) when it ends while a looping sound still plays.
+    StopClockSound();
     for (ChimeTaskSlot& task : s_aTasks) {
         if (!task.hThread)
             continue;

@@ -14,7 +14,8 @@ bool ChimePause(unsigned nMilliseconds);
 // Inside a task: plays a sound synchronously, or nothing once the tasks are being stopped.
 void ChimePlay(int nSoundId);
 
-// Stops the sound that is playing and waits until every task has ended. Later tasks run again.
+// Stops the sound that is playing, whether a task plays it or not, and waits until every task
+// has ended. Later tasks run again.
 void StopChimeTasks();
 
 // Number of tasks still running (for tests).

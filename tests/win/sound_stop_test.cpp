@@ -1,0 +1,33 @@
+// Tear-down leaves no sound playing: stopping the tasks also stops a sound that no task plays,
+// such as the alarm clock's looping tick, because Wine's player sometimes crashes a process that
+// ends while a looping sound still plays.
+#include "clocks/chime_tasks.h"
+#include "clocks/sound_player.h"
+#include "clocks/tick_detector.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// True while the player plays a sound: with SND_NOSTOP it then refuses another one.
+bool PlayerBusy()
+{
+    const BOOL bPlayed = PlaySoundA(MAKEINTRESOURCEA(kSoundTic), nullptr, SND_RESOURCE | SND_ASYNC | SND_NOSTOP);
+    if (bPlayed)
+        PlaySoundA(nullptr, nullptr, 0);
+    return !bPlayed;
+}
+
+TEST(SoundStopTest, StoppingTheTasksStopsALoopingSound)
+{
+    SetSoundSink(nullptr);
+    PlayClockSound(kSoundAlarmTicking, kPlayAsyncLoop);
+    Sleep(300);
+    ASSERT_TRUE(PlayerBusy()) << "the loop should be playing";
+    StopChimeTasks();
+    EXPECT_FALSE(PlayerBusy()) << "a sound still plays after the stop";
+}
+
+} // namespace
