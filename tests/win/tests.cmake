@@ -58,12 +58,13 @@ foreach(script ${VANTREL_E2E})
   set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 endforeach()
 
-# The reliability scripts, short: a minute of soak per clock, and a few closes in the middle of a
-# call and of the noon chime (make soak and tests/soak/close_mid_sound.sh run the long ones).
+# The reliability scripts, short: a minute of soak per clock, and a close in the middle of a
+# call and of the noon chime, each recorded (bird_clock.sh and westminster_clock.sh close during
+# a call and a chime too; make soak and tests/soak/close_mid_sound.sh run the long ones).
 add_test(NAME soak.short COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/soak.sh ${CMAKE_BINARY_DIR} --minutes 1
          --out ${CMAKE_BINARY_DIR}/soak-short)
 add_test(NAME soak.close_mid_sound COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/close_mid_sound.sh ${CMAKE_BINARY_DIR}
-         --bird 1 --chime 2)
+         --bird 1 --chime 1)
 set_tests_properties(soak.short soak.close_mid_sound PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 
 # Both savers and their packages: the 32-bit saver comes from the 32-bit build.
