@@ -84,6 +84,10 @@ bench_start() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "bench: creating the Wine prefix (once per build tree)"
     "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+    # NOTE: the server that wineboot started is not persistent and would exit a few seconds into
+    # the tests; -p below would find it running and do nothing, and a program starting just as
+    # it exits fails at once. Let it go first.
+    "$WINESERVER" -w >/dev/null 2>&1 || true
   fi
   if [ -n "${VANTREL_MONITORS:-}" ]; then
     # Wine then asks Xinerama for the monitors, not the display's one RandR output. The desktop
@@ -94,7 +98,6 @@ bench_start() {
   fi
   # NOTE: start the server and its services before ctest, with their output redirected:
   # services started during ctest would inherit its output pipe and ctest would wait forever.
-  # A server that wineboot started may still be running: then -p has nothing to do.
   "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
   "$WINE" wineboot </dev/null >/dev/null 2>&1
 }
