@@ -45,6 +45,11 @@ add_executable(Vantrel WIN32 shell/saver_main.cpp clocks/clock_factory.cpp ${VAN
 set_target_properties(Vantrel PROPERTIES SUFFIX ".scr")
 target_compile_options(Vantrel PRIVATE ${VANTREL_WARNINGS})
 target_link_libraries(Vantrel PRIVATE vantrel_win)
+# ASLR and DEP, said outright rather than left to the linker's defaults.
+target_link_options(Vantrel PRIVATE -Wl,--dynamicbase -Wl,--nxcompat)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  target_link_options(Vantrel PRIVATE -Wl,--high-entropy-va)
+endif()
 
 if(VANTREL_TESTS)
   include(${CMAKE_SOURCE_DIR}/tests/win/tests.cmake)
@@ -54,4 +59,15 @@ endif()
 if(VANTREL_TESTS)
   add_test(NAME scr.binaries COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-binaries.sh
            $<TARGET_FILE:Vantrel> ${VANTREL_X86_BUILD}/Vantrel.scr)
+  add_test(NAME scr.hardening.x64 COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-hardening.sh
+           x86_64-w64-mingw32-objdump $<TARGET_FILE:Vantrel> x64)
+  add_test(NAME scr.hardening.x86 COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-hardening.sh
+           i686-w64-mingw32-objdump ${VANTREL_X86_BUILD}/Vantrel.scr x86)
+  # The check itself: a program built without any of it is refused on every count.
+  add_executable(unhardened ${CMAKE_SOURCE_DIR}/tests/win/fixtures/unhardened.cpp)
+  target_link_options(unhardened PRIVATE
+    -Wl,--disable-dynamicbase -Wl,--disable-nxcompat -Wl,--disable-high-entropy-va -Wl,--disable-reloc-section)
+  add_test(NAME scr.hardening_refuses_unhardened COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-hardening.sh
+           x86_64-w64-mingw32-objdump $<TARGET_FILE:unhardened> x64)
+  set_tests_properties(scr.hardening_refuses_unhardened PROPERTIES WILL_FAIL TRUE)
 endif()
