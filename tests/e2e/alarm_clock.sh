@@ -12,6 +12,10 @@ OUT="$BUILD/e2e-alarm-clock"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
+# A recorder or saver left running would hold ctest's output open until the test's timeout.
+SAVER=""
+REC=""
+trap 'kill $SAVER $REC 2>/dev/null || true' EXIT
 
 record_start() { # <file>
   parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
@@ -31,7 +35,8 @@ saver_start() {
     "$WINE" "$SCR" /s >/dev/null 2>&1 &
   fi
   SAVER=$!
-  "$WINE" "$PROBE" saver 15000 >/dev/null
+  "$WINE" "$PROBE" saver 15000 >/dev/null ||
+    { echo "FAIL: no saver window within 15 s of its start${1:+ at $1}" >&2; exit 1; }
 }
 saver_close() {
   xdotool key a

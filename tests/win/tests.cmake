@@ -2,7 +2,7 @@
 # Xvfb, PulseAudio and the wine server first and exports DISPLAY and the sound server.
 set(VANTREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${VANTREL_WINEPREFIX} WINEDEBUG=-all
-    "WINEDLLOVERRIDES=mscoree,mshtml=" /usr/lib/wine/wine64)
+    "WINEDLLOVERRIDES=mscoree,mshtml=" ${CMAKE_SOURCE_DIR}/tests/bench/wine-run.sh)
 
 # Most tests link the real saver, resources included. They leave the registry alone, so they
 # may run side by side.
