@@ -102,8 +102,8 @@ msiexec() { # <msiexec arguments...>: sets MSI_EXIT
 saver_value() { "$WINE" reg query "$DESKTOP" /v SCRNSAVE.EXE 2>/dev/null | tr -d '\r' | sed -n 's/.*SCRNSAVE.EXE *REG_SZ *//p'; }
 # The list of installed programs. NOTE: Wine keeps a 32-bit package's entry in the 32-bit view.
 uninstall_keys() {
-  for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
-    "$WINE" reg query "$view\Microsoft\Windows\CurrentVersion\Uninstall" /s 2>/dev/null | tr -d '\r'
+  for hive in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
+    "$WINE" reg query "$hive\Microsoft\Windows\CurrentVersion\Uninstall" /s 2>/dev/null | tr -d '\r'
   done
 }
 entry() { # <product code> <value>: a value of the product's entry in the list
