@@ -21,10 +21,10 @@ function median(values, n,    i, j, t, sorted) {
 }
 
 # Reads one metric of a run into base, last and top (indexed by run and metric): the first
-# window's highest value, the last window's median and the maximum after the warm-up. file: the samples; column: the field's
-# number, or 0 with key for a "key=value" field.
-function measure(name, metric, file, column, key,    line, f, t, v, nb, ne, b, e, max, i, n) {
-    nb = 0; ne = 0; max = ""
+# window's highest value, the last window's median and the maximum after the warm-up.
+# file: the samples; column: the field's number, or 0 with key for a "key=value" field.
+function measure(name, metric, file, column, key,    line, f, t, v, ne, e, first, max, i, n) {
+    ne = 0; first = ""; max = ""
     while ((getline line < file) > 0) {
         if (line ~ /^#/ || line ~ /^sources:/ || line ~ /^no window/) continue;
         n = split(line, f, " ");
@@ -37,13 +37,11 @@ function measure(name, metric, file, column, key,    line, f, t, v, nb, ne, b, e
         v += 0;
         if (t < run_warmup) continue;
         if (max == "" || v > max) max = v;
-        if (t < run_warmup + window) b[++nb] = v;
+        if (t < run_warmup + window && (first == "" || v > first)) first = v;
         if (t >= run_end - window) e[++ne] = v;
     }
     close(file);
-    base[name, metric] = "";
-    for (i = 1; i <= nb; i++) if (base[name, metric] == "" || b[i] > base[name, metric]) base[name, metric] = b[i];
-    last[name, metric] = median(e, ne); top[name, metric] = max;
+    base[name, metric] = first; last[name, metric] = median(e, ne); top[name, metric] = max;
 }
 
 function growth(name, metric) {
