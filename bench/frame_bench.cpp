@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -396,7 +395,7 @@ void DrawBareBird(const ClockBench& clock, int nState)
     glClear(GL_COLOR_BUFFER_BIT);
     glPushMatrix();
     glTranslatef(320.0f, 320.0f, 0.0f);
-    glRotated(12.0 * std::sin(2.0f * fSeconds * 3.14159265f), 0.0, 0.0, 1.0);
+    glRotated(12.0 * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
     glCallList(nBase + 1);
     glPopMatrix();
     glCallList(nBase + 0);
@@ -425,7 +424,7 @@ void DrawBareWestminster(const ClockBench& clock, int nState)
     glClear(GL_COLOR_BUFFER_BIT);
     glPushMatrix();
     glTranslatef(320.0f, 165.0f, 0.0f);
-    const float fSwing = std::sin(2.0f * fSeconds * 3.14159265f);
+    const float fSwing = PendulumSwing(fSeconds);
     glRotated(4.0 * fSwing, 0.0, 0.0, 1.0);
     glCallList(nBase + 0);
     // The bob's list leaves the texture matrix selected, shifted for the reflection.

@@ -7,7 +7,6 @@
 #include "clocks/hand_angles.h"
 #include "clocks/sound_player.h"
 
-#include <cmath>
 #include <windows.h>
 #include <GL/gl.h>
 
@@ -108,9 +107,7 @@ void CClockVantrel::Draw(float fSeconds)
 
     glPushMatrix();
     glTranslatef(320.0f, 320.0f, 0.0f);
-    const float fPhase = 2.0f * fSeconds * 3.14159265f;
-    const float fSwing = std::sin(fPhase);
-    glRotated(12.0 * fSwing, 0.0, 0.0, 1.0);
+    glRotated(12.0 * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
     glCallList(m_nListBase + kListPendulum);
     glPopMatrix();
 

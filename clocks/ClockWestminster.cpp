@@ -7,7 +7,6 @@
 #include "clocks/sound_player.h"
 #include "clocks/westminster_chimes.h"
 
-#include <cmath>
 #include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -123,8 +122,7 @@ void CClockWestminster::Draw(float fSeconds)
 
     glPushMatrix();
     glTranslatef(320.0f, 165.0f, 0.0f);
-    const float fPhase = 2.0f * fSeconds * 3.14159265f;
-    const float fSwing = std::sin(fPhase);
+    const float fSwing = PendulumSwing(fSeconds);
     glRotated(4.0 * fSwing, 0.0, 0.0, 1.0);
     glCallList(m_nListBase + kListRod);
     glMatrixMode(GL_TEXTURE);

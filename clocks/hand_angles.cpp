@@ -1,5 +1,8 @@
-// Hand angles from a time snapshot; the alarm clock's head angle from the second's fraction.
+// Hand angles from a time snapshot; the alarm clock's head angle from the second's fraction;
+// the pendulums' swing.
 #include "clocks/hand_angles.h"
+
+#include <cmath>
 
 double HourHandAngle(int nHour, int nMinute, double dOffset)
 {
@@ -18,4 +21,9 @@ int HeadAngle(float fFraction)
     if (fFraction > 0.5f && fFraction < 0.75f)
         return 10;
     return -10;
+}
+
+float PendulumSwing(float fSeconds)
+{
+    return std::sin(2.0f * fSeconds * 3.14159265f);
 }

@@ -14,3 +14,7 @@ double MinuteHandAngle(int nMinute, int nSecond, double dOffset);
 // -10 in the second and fourth, from the single-precision fraction of the elapsed seconds.
 // The edges 0.25, 0.5 and 0.75 all give -10.
 int HeadAngle(float fFraction);
+
+// The wall clocks' pendulums: the sine of one full swing per elapsed second, from -1 to 1, in
+// single precision. Each clock scales it to its own amplitude.
+float PendulumSwing(float fSeconds);

@@ -1,12 +1,14 @@
 // The shell's frame arithmetic: elapsed time, update cadence, probe colour.
 #include "shell/frame_logic.h"
 
+#include <cmath>
 #include <cstdlib>
 
 float ElapsedSeconds(int64_t nCounterNow, int64_t nCounterStart, float fSecondsPerCount)
 {
     const int64_t nCount = nCounterNow - nCounterStart;
-    return static_cast<float>(static_cast<double>(nCount) * static_cast<double>(fSecondsPerCount));
+    const double dSeconds = static_cast<double>(nCount) * static_cast<double>(fSecondsPerCount);
+    return static_cast<float>(std::fmod(dSeconds, kElapsedWrapSeconds));
 }
 
 bool CountFrameForUpdate(int32_t& nFramesSinceUpdate)
