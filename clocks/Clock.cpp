@@ -10,7 +10,8 @@
 CClock::CClock()
     : m_bTicTac(false), m_bBellHours(false), m_bBellHalfHours(false), m_bBellQuarterHours(false),
       m_nHour(0), m_nMinute(0), m_nSecond(0), m_nDay(0), m_nMonth(0), m_nYear(0), m_nViewWidth(0),
-      m_nViewHeight(0), m_bBufferKept(0), m_nBannerList(0)
+      m_nViewHeight(0), m_bBufferKept(0), m_nBannerList(0),
+      m_nRedrawState(kRedrawFull)
 {
     LocalTime time;
     if (ReadLocalTime(time))

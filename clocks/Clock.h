@@ -36,6 +36,7 @@ public:
     int32_t m_nViewHeight;
     int32_t m_bBufferKept;  // 1 when a swap leaves the frame just shown in the back buffer
     uint32_t m_nBannerList; // display list of the sponsor banner
+    int32_t m_nRedrawState; // the partial-redraw cycle's state; the shell sets kRedrawFull on a new view
 
 protected:
     // Every field starts at zero but the minute, which starts as the local time's minute at

@@ -15,7 +15,6 @@ public:
     uint32_t m_nMinuteHandTexture = 0; // image 146, the long arm, along +x from its ring
     uint32_t m_nHeadTexture = 0;       // image 144, the head
     uint32_t m_nListBase = 0;          // first of four display lists: clock, hour, minute, head
-    int32_t m_nRedrawState = kRedrawFull;
 };
 
 extern uint32_t g_nMickeyRedrawCount;

@@ -19,7 +19,6 @@ public:
     uint32_t m_nCapTexture = 0;        // image 105, over the hands' pivot
     uint32_t m_nListBase = 0;          // first of six display lists
     std::atomic<bool> m_bBirdOut{false}; // a call is in progress: bird shown, no ticks
-    int32_t m_nRedrawState = kRedrawFull;
 };
 
 // The body of the call thread: the door, the calls, the door closing.

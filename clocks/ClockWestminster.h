@@ -17,7 +17,6 @@ public:
     uint32_t m_nMaskTexture = 0;      // image 133, white where the glass window is
     uint32_t m_nListBase = 0;         // first of five display lists
     std::atomic<bool> m_bChiming{false}; // a chime task is playing: no ticks
-    int32_t m_nRedrawState = kRedrawFull;
 };
 
 // The body of the chime thread: the chime of the snapshot that started it, sound after sound.

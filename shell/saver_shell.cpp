@@ -136,6 +136,33 @@ LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
     return DefScreenSaverProc(hWnd, WM_SYSCOMMAND, wParam, lParam);
 }
 
+// The view follows the window's new client size, and the next frame redraws it whole: nothing
+// of the old layout may stay on the screen.
+LRESULT OnSize(int nWidth, int nHeight)
+{
+    if (!g_hRC || !g_pClock)
+        return 0;
+    ResizeView(nWidth, nHeight);
+    g_pClock->m_nRedrawState = kRedrawFull;
+    glDisable(GL_SCISSOR_TEST);
+    return 0;
+}
+
+// A monitor came or went, or a resolution or DPI changed: the full-screen window covers the new
+// virtual screen. A preview stays as its parent made it.
+LRESULT OnDisplayChange(HWND hWnd)
+{
+    if (GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_CHILD)
+        return 0;
+    SetWindowPos(hWnd, nullptr, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                 GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The size may be unchanged while the monitors moved: lay the view out again all the same.
+    RECT client;
+    GetClientRect(hWnd, &client);
+    return OnSize(client.right, client.bottom);
+}
+
 LRESULT OnDestroy(HWND hWnd)
 {
     KillTimer(hWnd, kTimerId);
@@ -162,6 +189,11 @@ LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM l
         return OnTimer();
     case WM_SYSCOMMAND:
         return OnSysCommand(hWnd, wParam, lParam);
+    case WM_SIZE:
+        return OnSize(LOWORD(lParam), HIWORD(lParam));
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+        return OnDisplayChange(hWnd);
     case WM_DESTROY:
         return OnDestroy(hWnd);
     default:
