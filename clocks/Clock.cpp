@@ -10,7 +10,7 @@
 CClock::CClock()
     : m_bTicTac(false), m_bBellHours(false), m_bBellHalfHours(false), m_bBellQuarterHours(false),
       m_nHour(0), m_nMinute(0), m_nSecond(0), m_nDay(0), m_nMonth(0), m_nYear(0), m_nViewWidth(0),
-      m_nViewHeight(0), m_bBufferKept(0), m_nBannerList(0),
+      m_nViewHeight(0), m_nViewX(0), m_nViewY(0), m_bBufferKept(0), m_nBannerList(0),
       m_nRedrawState(kRedrawFull)
 {
     LocalTime time;
@@ -74,5 +74,5 @@ void CClock::ApplyRedrawStep(const RedrawStep& step, const RedrawBoxes& boxes, i
     const ScissorBox& box = step.change == kScissorSwingBox ? boxes.swing : boxes.hands;
     const ScissorBox pixels = BoxToPixels(box, m_nViewWidth, m_nViewHeight);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(pixels.nX, pixels.nY, pixels.nWidth, pixels.nHeight);
+    glScissor(m_nViewX + pixels.nX, m_nViewY + pixels.nY, pixels.nWidth, pixels.nHeight);
 }

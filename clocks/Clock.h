@@ -31,9 +31,13 @@ public:
     std::atomic<int32_t> m_nDay;
     std::atomic<int32_t> m_nMonth; // 0 = January
     int32_t m_nYear;
-    // Client size in pixels, set by the shell's view set-up; the height is at least 1.
+    // The design view in pixels, set by the shell's view set-up: its size (the height at least
+    // 1) and its origin from the client area's bottom left (0, 0 unless the view leaves bars or
+    // other monitors beside it).
     int32_t m_nViewWidth;
     int32_t m_nViewHeight;
+    int32_t m_nViewX;
+    int32_t m_nViewY;
     int32_t m_bBufferKept;  // 1 when a swap leaves the frame just shown in the back buffer
     uint32_t m_nBannerList; // display list of the sponsor banner
     int32_t m_nRedrawState; // the partial-redraw cycle's state; the shell sets kRedrawFull on a new view

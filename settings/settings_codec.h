@@ -11,6 +11,8 @@ struct ClockSettings {
     bool bBellHalfHours = true;       // chime or call on the half-hour
     bool bBellQuarterHours = true;    // quarter chimes
     bool bTicTac = true;              // tick sounds
+    int32_t nMonitors = 0;            // 0 the main monitor, 1 every monitor, 2 across all of them
+    bool bKeepProportions = false;    // each view at the design's 4:3, black bars around it
 };
 
 constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";

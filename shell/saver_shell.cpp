@@ -5,9 +5,12 @@
 #include "settings/settings_store.h"
 #include "shell/frame_logic.h"
 #include "shell/saver_host.h"
+#include "shell/view_layout.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <algorithm>
 
 CClock* g_pClock = nullptr;
 HDC g_hDC = nullptr;
@@ -17,6 +20,9 @@ int32_t g_nFramesSinceUpdate = 0;
 int64_t g_nCounterStart = 0;
 int64_t g_nCounterNow = 0;
 float g_fSecondsPerCount = 0.0f;
+int32_t g_nMonitorMode = kMonitorsMain;
+bool g_bKeepProportions = false;
+std::vector<ViewRect> g_views;
 
 MessageBoxFunction g_pfnMessageBox = MessageBoxA;
 CounterFrequencyFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
@@ -63,6 +69,8 @@ LRESULT OnCreate(HWND hWnd)
         return -1;
     }
     g_pClock = pClock;
+    g_nMonitorMode = settings.nMonitors;
+    g_bKeepProportions = settings.bKeepProportions;
     if (!CreateGLContext(hWnd)) {
         // NOTE: not every platform sends WM_DESTROY after a failed WM_CREATE (Wine does not),
         // so the model goes here; a WM_DESTROY that does come finds nothing left to release.
@@ -138,11 +146,11 @@ LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
 
 // The view follows the window's new client size, and the next frame redraws it whole: nothing
 // of the old layout may stay on the screen.
-LRESULT OnSize(int nWidth, int nHeight)
+LRESULT OnSize(HWND hWnd)
 {
     if (!g_hRC || !g_pClock)
         return 0;
-    ResizeView(nWidth, nHeight);
+    LayOutWindowViews(hWnd);
     g_pClock->m_nRedrawState = kRedrawFull;
     glDisable(GL_SCISSOR_TEST);
     return 0;
@@ -157,10 +165,8 @@ LRESULT OnDisplayChange(HWND hWnd)
     SetWindowPos(hWnd, nullptr, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                  GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    // The size may be unchanged while the monitors moved: lay the view out again all the same.
-    RECT client;
-    GetClientRect(hWnd, &client);
-    return OnSize(client.right, client.bottom);
+    // The size may be unchanged while the monitors moved: lay the views out again all the same.
+    return OnSize(hWnd);
 }
 
 LRESULT OnDestroy(HWND hWnd)
@@ -178,6 +184,78 @@ LRESULT OnDestroy(HWND hWnd)
     return 0;
 }
 
+struct MonitorList {
+    std::vector<PixelRect> rects;
+    int nPrimary = -1;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam)
+{
+    auto* pMonitors = reinterpret_cast<MonitorList*>(lParam);
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(hMonitor, &info)) {
+        if (info.dwFlags & MONITORINFOF_PRIMARY)
+            pMonitors->nPrimary = static_cast<int>(pMonitors->rects.size());
+        const RECT& r = info.rcMonitor;
+        pMonitors->rects.push_back({r.left, r.top, r.right, r.bottom});
+    }
+    return TRUE;
+}
+
+// What this frame's Draw will redraw: the scissor box the redraw cycle left, or the whole view.
+ViewRect RedrawnRegion()
+{
+    if (!glIsEnabled(GL_SCISSOR_TEST))
+        return g_views.empty() ? ViewRect{} : g_views.front();
+    GLint anBox[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, anBox);
+    return {anBox[0], anBox[1], anBox[2], anBox[3]};
+}
+
+// The other monitors show what the model drew in the main view. A view of the main view's size
+// takes only the region redrawn this frame, so a second monitor costs a copy of that region, not
+// a second drawing; a view of another size takes the whole picture, scaled.
+void CopyToOtherViews(const ViewRect& redrawn)
+{
+    const ViewRect& main = g_views.front();
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_PIXEL_MODE_BIT | GL_TRANSFORM_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    // One pixel per unit over every view, so that raster positions are window pixels.
+    GLint nRight = 1, nTop = 1;
+    for (const ViewRect& view : g_views) {
+        nRight = std::max(nRight, view.nX + view.nWidth);
+        nTop = std::max(nTop, view.nY + view.nHeight);
+    }
+    glViewport(0, 0, nRight, nTop);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0.0, nRight, 0.0, nTop);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (size_t i = 1; i < g_views.size(); ++i) {
+        const ViewRect& view = g_views[i];
+        if (view.nWidth == main.nWidth && view.nHeight == main.nHeight) {
+            glPixelZoom(1.0f, 1.0f);
+            glRasterPos2i(view.nX + redrawn.nX - main.nX, view.nY + redrawn.nY - main.nY);
+            glCopyPixels(redrawn.nX, redrawn.nY, redrawn.nWidth, redrawn.nHeight, GL_COLOR);
+        } else {
+            glPixelZoom(static_cast<float>(view.nWidth) / static_cast<float>(main.nWidth),
+                        static_cast<float>(view.nHeight) / static_cast<float>(main.nHeight));
+            glRasterPos2i(view.nX, view.nY);
+            glCopyPixels(main.nX, main.nY, main.nWidth, main.nHeight, GL_COLOR);
+        }
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
+
 } // namespace
 
 LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
@@ -190,7 +268,7 @@ LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM l
     case WM_SYSCOMMAND:
         return OnSysCommand(hWnd, wParam, lParam);
     case WM_SIZE:
-        return OnSize(LOWORD(lParam), HIWORD(lParam));
+        return OnSize(hWnd);
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
         return OnDisplayChange(hWnd);
@@ -233,9 +311,7 @@ bool CreateGLContext(HWND hWnd)
         FailGLSetup(hWnd, "Can't Activate The GL Rendering Context.");
         return false;
     }
-    RECT client;
-    GetClientRect(hWnd, &client);
-    ResizeView(client.right, client.bottom);
+    LayOutWindowViews(hWnd);
     if (!InitGLState()) {
         FailGLSetup(hWnd, "Initialization Failed.");
         return false;
@@ -257,11 +333,18 @@ void ReleaseGL(HGLRC hRC, HWND hWnd, HDC hDC)
 
 void ResizeView(int nWidth, int nHeight)
 {
-    if (nHeight == 0)
-        nHeight = 1;
-    glViewport(0, 0, nWidth, nHeight);
+    g_views.clear();
+    SetDesignView({0, 0, nWidth, nHeight});
+}
+
+void SetDesignView(const ViewRect& view)
+{
+    const int nHeight = view.nHeight == 0 ? 1 : view.nHeight;
+    glViewport(view.nX, view.nY, view.nWidth, nHeight);
+    g_pClock->m_nViewX = view.nX;
+    g_pClock->m_nViewY = view.nY;
     g_pClock->m_nViewHeight = nHeight;
-    g_pClock->m_nViewWidth = nWidth;
+    g_pClock->m_nViewWidth = view.nWidth;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0.0, 640.0, 480.0, 0.0);
@@ -317,5 +400,25 @@ void DrawFrame()
     LARGE_INTEGER nCounter;
     QueryPerformanceCounter(&nCounter);
     g_nCounterNow = nCounter.QuadPart;
-    g_pClock->Draw(ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount));
+    DrawViews(ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount));
+}
+
+void DrawViews(float fSeconds)
+{
+    const ViewRect redrawn = RedrawnRegion();
+    g_pClock->Draw(fSeconds);
+    if (g_views.size() > 1)
+        CopyToOtherViews(redrawn);
+}
+
+void LayOutWindowViews(HWND hWnd)
+{
+    RECT client;
+    GetClientRect(hWnd, &client);
+    MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    MonitorList monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    g_views = LayOutViews({client.left, client.top, client.right, client.bottom}, monitors.rects,
+                          monitors.nPrimary, g_nMonitorMode, g_bKeepProportions);
+    SetDesignView(g_views.front());
 }

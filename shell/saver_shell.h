@@ -4,18 +4,27 @@
 #pragma once
 
 #include "clocks/Clock.h"
+#include "shell/view_layout.h"
 
 #include <cstdint>
+#include <vector>
 #include <windows.h>
 
 LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
 
 bool CreateGLContext(HWND hWnd);
 void ReleaseGL(HGLRC hRC, HWND hWnd, HDC hDC);
+// One design view over a client area of the given size.
 void ResizeView(int nWidth, int nHeight);
+// The model's design view: viewport, projection, and the model's view fields.
+void SetDesignView(const ViewRect& view);
+// The views of the window on the monitors, as the display settings ask; the model's first.
+void LayOutWindowViews(HWND hWnd);
 bool InitGLState();
 bool ProbeBufferRetention();
 void DrawFrame();
+// The model's Draw in the main view, then the other views brought up to date.
+void DrawViews(float fSeconds);
 
 extern CClock* g_pClock;            // the one clock model, owned
 extern HDC g_hDC;                   // the saver window's device context
@@ -25,6 +34,9 @@ extern int32_t g_nFramesSinceUpdate;
 extern int64_t g_nCounterStart;     // performance counter when the frame clock started
 extern int64_t g_nCounterNow;       // performance counter of the current frame
 extern float g_fSecondsPerCount;
+extern int32_t g_nMonitorMode;       // which monitors show the clock, from the settings
+extern bool g_bKeepProportions;      // views at the design's 4:3
+extern std::vector<ViewRect> g_views; // the design views; the model draws in the first
 
 // Seams for tests: the message box and the counter frequency.
 using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);

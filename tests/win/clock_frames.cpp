@@ -40,6 +40,8 @@ void RestoreBackBuffer(const Frame& frame)
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    // The whole window, whatever design view the model draws in.
+    glViewport(0, 0, frame.nWidth, frame.nHeight);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
