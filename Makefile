@@ -49,6 +49,7 @@ assets: native
 
 bench: deps-bench x64
 	tests/bench/run-bench.sh build/windows-x64
+	tests/bench/run-views-bench.sh build/windows-x64
 
 # Each clock 10 minutes under Wine, sampled from outside, against a bare program; figures in
 # build/windows-x64/soak/summary.md (tests/soak/soak.sh says what is checked).

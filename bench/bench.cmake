@@ -8,3 +8,13 @@ add_executable(frame_bench
   ${VANTREL_RC})
 target_compile_options(frame_bench PRIVATE ${VANTREL_WARNINGS})
 target_link_libraries(frame_bench PRIVATE vantrel_win)
+
+# The clock on every monitor against the main monitor alone (tests/bench/run-bench.sh runs it
+# after the frame benchmark, with two and three monitors).
+add_executable(views_bench
+  ${CMAKE_SOURCE_DIR}/bench/views_bench.cpp
+  ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
+  ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
+  ${VANTREL_RC})
+target_compile_options(views_bench PRIVATE ${VANTREL_WARNINGS})
+target_link_libraries(views_bench PRIVATE vantrel_win)
