@@ -45,17 +45,20 @@ done
 dump() { # <package>: its summary, every table's rows and every stream's hash, one a line
   msiinfo suminfo "$1" | sed 's/^/summary /'
   for table in $(msiinfo tables "$1"); do msiinfo export "$1" "$table" | tr -d '\r' | sed "s/^/$table /"; done
-  for stream in $(msiinfo streams "$1"); do echo "stream $stream $(msiinfo extract "$1" "$stream" | sha256sum | cut -d' ' -f1)"; done
+  # NOTE: the summary's stream is called "\005SummaryInformation"; the control character goes.
+  for stream in $(msiinfo streams "$1"); do
+    echo "stream $(printf '%s' "$stream" | tr -d '[:cntrl:]') $(msiinfo extract "$1" "$stream" | sha256sum | cut -d' ' -f1)"
+  done
 }
 # What may differ: the package code (Revision number, property 9 of the summary), the creation
-# and save times (12, 13) and the product code.
-allowed="summary Revision|summary Created:|summary Last|_SummaryInformation 9|_SummaryInformation 12|_SummaryInformation 13|Property ProductCode"
+# and save times (12, 13), so the summary's stream, and the product code. Not the cabinet.
+allowed="summary Revision|summary Created:|summary Last|_SummaryInformation 9|_SummaryInformation 12|_SummaryInformation 13|stream SummaryInformation|Property ProductCode"
 for arch in x64 x86; do
   dump "$WORK/first/dist/Vantrel-$version-$arch.msi" >"$WORK/$arch.first"
   dump "$WORK/second-clone/dist/Vantrel-$version-$arch.msi" >"$WORK/$arch.second"
-  differ=$(diff "$WORK/$arch.first" "$WORK/$arch.second" | sed -n 's/^< //p' | awk -F'[ \t]' '{ print $1, $2 }' | sort -u)
+  differ=$(diff -a "$WORK/$arch.first" "$WORK/$arch.second" | sed -n 's/^< //p' | awk -F'[ \t]' '{ print $1, $2 }' | sort -u)
   echo "$arch package, what differs between the two builds:"
-  diff "$WORK/$arch.first" "$WORK/$arch.second" | sed -n 's/^[<>] /  /p'
+  diff -a "$WORK/$arch.first" "$WORK/$arch.second" | sed -n 's/^[<>] /  /p'
   unexpected=$(echo "$differ" | grep -Ev "^($allowed)\$" || true)
   if [ -z "$unexpected" ]; then pass "$arch package: only the codes and times differ"; else fail "$arch package: $(echo $unexpected) differ too"; fi
   echo "$differ" | grep -qx 'Property ProductCode' && echo "$differ" | grep -qx '_SummaryInformation 9' ||
