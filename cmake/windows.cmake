@@ -79,4 +79,5 @@ if(VANTREL_TESTS)
   add_test(NAME scr.hardening_refuses_unhardened COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-hardening.sh
            x86_64-w64-mingw32-objdump $<TARGET_FILE:unhardened> x64)
   set_tests_properties(scr.hardening_refuses_unhardened PROPERTIES WILL_FAIL TRUE)
+  include(${CMAKE_SOURCE_DIR}/tests/dist/tests.cmake)
 endif()
