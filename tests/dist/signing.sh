@@ -3,9 +3,10 @@
 # signs with it, and osslsigncode verifies against that CA both packages, both savers in the zip
 # and both savers inside the packages; a changed byte breaks a signature. The signed savers
 # pass the binary, hardening and manifest checks, keep their version block, and the 64-bit one
-# installs and runs under Wine. A wrong password or a missing certificate stops `make dist`
-# with its message and leaves no dist folder; the password shows neither on a command line nor
-# in any output; the build's savers keep their bytes.
+# installs and runs under Wine. A wrong password, a missing certificate or a timestamp server
+# that does not answer stops `make dist` with its message and leaves no dist folder. The
+# password is on none of the signing tools' command lines and in no output, and the build's
+# savers keep their bytes.
 # usage: signing.sh <64-bit build dir> (expects the bench's environment and VANTREL_X86_BUILD)
 . "$(dirname "$0")/../e2e/lib/e2e.sh"
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -54,16 +55,18 @@ build_hashes() { sha256sum "$SCR" "$SCR86"; }
 
 # ---------------------------------------------------------------- signed
 BEFORE=$(build_hashes)
-# Every command line while make dist runs. NOTE: grep takes the password from its file, so that
-# the watcher's own command line does not hold it.
-(while [ ! -e "$WORK/stop-watching" ]; do ps -eo args=; sleep 0.02; done) | grep -F -f "$CA/password" >"$WORK/seen" &
-watcher=$!
-make_dist "$WORK/signed.log" SIGN_PKCS12="$CA/signer.pfx" SIGN_PASSWORD_FILE="$CA/password"
-touch "$WORK/stop-watching"
-wait $watcher || true
+# The signing tools' command lines, as anyone could see them, from stand-ins that note their
+# arguments and run the real tool.
+mkdir "$WORK/shims"
+for tool in osslsigncode openssl; do
+  printf '#!/bin/sh\necho "$*" >>"%s"\nexec %s "$@"\n' "$WORK/command-lines" "$(command -v $tool)" >"$WORK/shims/$tool"
+  chmod +x "$WORK/shims/$tool"
+done
+PATH="$WORK/shims:$PATH" make_dist "$WORK/signed.log" SIGN_PKCS12="$CA/signer.pfx" SIGN_PASSWORD_FILE="$CA/password"
 check "a signed make dist succeeds (exit $MAKE_EXIT)" [ "$MAKE_EXIT" -eq 0 ]
 [ "$MAKE_EXIT" -eq 0 ] || cat "$WORK/signed.log" >&2
-check "the password was on no command line" [ ! -s "$WORK/seen" ]
+check "the signing tools ran ($(grep -c . "$WORK/command-lines") times), the password on none of their command lines" \
+  sh -c "grep -q '^sign ' '$WORK/command-lines' && ! grep -qF -f '$CA/password' '$WORK/command-lines'"
 check "the password is in no output" shows_no_password "$WORK/signed.log"
 check "the build's savers keep their bytes" [ "$(build_hashes)" = "$BEFORE" ]
 check "SHA256SUMS lists the three files, and they match" sh -c \
