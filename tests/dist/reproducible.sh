@@ -43,6 +43,9 @@ for clone in first second-clone; do
 done
 
 dump() { # <package>: its summary, every table's rows and every stream's hash, one a line
+  # NOTE: msiinfo export writes a table's binary values into a folder of the table's name,
+  # in the current folder: here the work folder.
+  cd "$WORK" || return
   msiinfo suminfo "$1" | sed 's/^/summary /'
   for table in $(msiinfo tables "$1"); do msiinfo export "$1" "$table" | tr -d '\r' | sed "s/^/$table /"; done
   # NOTE: the summary's stream is called "\005SummaryInformation"; the control character goes.
