@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
 # test, `make dist` builds the packages. Each target first installs the Debian packages it needs.
-.PHONY: all run test assets bench soak clean deps-build deps-native deps-bench deps-dist x64 x86 native dist fuzz fuzzers deps-fuzz
+.PHONY: all run test assets bench soak clean deps-build deps-native deps-bench deps-dist x64 x86 native dist dist-check fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -56,9 +56,21 @@ bench: deps-bench x64
 soak: deps-bench x64 native
 	tests/soak/soak.sh build/windows-x64
 
-# What we ship, into dist/: the 64-bit and 32-bit Windows Installer packages and the zip.
+# What we ship, into DIST (dist/): the 64-bit and 32-bit Windows Installer packages, the zip and
+# SHA256SUMS. SIGN_PKCS12=<certificate.pfx> SIGN_PASSWORD_FILE=<file> signs the savers and the
+# packages (SIGN_TIMESTAMP_URL=<url> adds a timestamp). A failed build leaves no DIST behind, so
+# that nothing stale is taken for the new release.
+DIST ?= dist
+export SIGN_PKCS12 SIGN_PASSWORD_FILE SIGN_TIMESTAMP_URL
 dist: deps-dist x64 x86
-	tools/dist/make-dist.sh build/windows-x64 build/windows-x86 dist
+	rm -rf $(DIST)
+	tools/dist/make-dist.sh build/windows-x64 build/windows-x86 $(DIST)
+
+# Two clean clones of the last commit, built one after the other in different folders, give the
+# same savers and the same zip; their packages differ only in what must change (about 2 builds'
+# time: it builds both savers twice).
+dist-check: deps-dist
+	tests/dist/reproducible.sh
 
 clean:
 	rm -rf build

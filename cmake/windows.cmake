@@ -12,6 +12,15 @@ configure_file(${CMAKE_SOURCE_DIR}/assets/Vantrel.manifest.in ${CMAKE_BINARY_DIR
 
 set(VANTREL_WARNINGS -Wall -Wextra)
 
+# Reproducible: two builds of one commit, in different folders and at different times, give
+# the same bytes. No build paths in what the compiler writes (__FILE__, debug information; the
+# build folder's map comes last, so it wins inside a build under the sources), and no time in
+# the PE header. Set here, in the directory's flags, so that every target gets them.
+set(VANTREL_PREFIX_MAPS "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
+set(CMAKE_C_FLAGS "${CMAKE_C_FLAGS} ${VANTREL_PREFIX_MAPS}")
+set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} ${VANTREL_PREFIX_MAPS}")
+set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -Wl,--no-insert-timestamp")
+
 # Everything of the saver except its entry point and the model factory, so that tests can link it.
 add_library(vantrel_win STATIC
   assets/png_bind.cpp
@@ -70,4 +79,5 @@ if(VANTREL_TESTS)
   add_test(NAME scr.hardening_refuses_unhardened COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-hardening.sh
            x86_64-w64-mingw32-objdump $<TARGET_FILE:unhardened> x64)
   set_tests_properties(scr.hardening_refuses_unhardened PROPERTIES WILL_FAIL TRUE)
+  include(${CMAKE_SOURCE_DIR}/tests/dist/tests.cmake)
 endif()

@@ -21,6 +21,8 @@ trap 'rm -rf "$stage"' EXIT
 # NOTE: wixl finds a File's Source only by a path relative to where it runs.
 cp "$scr" "$stage/Vantrel.scr"
 cp "$here/../../assets/art/vantrel.ico" "$stage/Vantrel.ico"
+# The cabinet keeps each file's time: a fixed one gives the same cabinet from the same files.
+[ -z "${SOURCE_DATE_EPOCH:-}" ] || touch -d "@$SOURCE_DATE_EPOCH" "$stage/Vantrel.scr" "$stage/Vantrel.ico"
 (cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D Version="$version" -D NextVersion="$next" -o package.msi "$here/Vantrel.wxs")
 # SETASSAVER must reach the elevated part of a per-machine install that a user without
 # administrator rights starts, so it joins the secure properties. wixl has no way to say so.
