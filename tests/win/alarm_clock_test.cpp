@@ -1,113 +1,21 @@
 // The alarm clock drawn with a real OpenGL context and read back, with the time and the sound
 // player replaced by the tests.
 #include "clocks/ClockMickey.h"
-#include "clocks/chime_tasks.h"
-#include "clocks/local_time.h"
-#include "clocks/sound_player.h"
-#include "shell/saver_shell.h"
-#include "clock_frames.h"
-#include "win_test_util.h"
+#include "clock_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <mutex>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-LocalTime s_now = {10, 8, 30, 16, 11, 2026};
-bool ReadTestTime(LocalTime& time)
-{
-    time = s_now;
-    return true;
-}
-
-std::mutex s_soundMutex;
-std::vector<std::pair<int, unsigned>> s_sounds;
-void RecordSound(int nId, unsigned nFlags)
-{
-    std::lock_guard<std::mutex> lock(s_soundMutex);
-    s_sounds.emplace_back(nId, nFlags);
-}
-std::vector<std::pair<int, unsigned>> TakeSounds()
-{
-    std::lock_guard<std::mutex> lock(s_soundMutex);
-    std::vector<std::pair<int, unsigned>> sounds;
-    sounds.swap(s_sounds);
-    return sounds;
-}
-
-class AlarmClockTest : public ::testing::Test {
+// Every bell switch is on: the clock must ignore them.
+class AlarmClockTest : public ClockTest<CClockMickey> {
 protected:
-    void SetUp() override
-    {
-        SetLocalTimeSource(ReadTestTime);
-        SetSoundSink(RecordSound);
-        TakeSounds();
-        s_now = {10, 8, 30, 16, 11, 2026};
-    }
-    void TearDown() override
-    {
-        StopChimeTasks();
-        if (m_pClock) {
-            delete m_pClock;
-            m_pClock = nullptr;
-            g_pClock = nullptr;
-        }
-        m_window.Destroy();
-        SetLocalTimeSource(nullptr);
-        SetSoundSink(nullptr);
-    }
-
-    // The window, the context and the view as the shell makes them, and an initialised clock
-    // with every bell switch on (the clock must ignore them).
-    void Start(int nWidth = 640, int nHeight = 480, bool bBufferKept = true, bool bTicTac = false)
-    {
-        ASSERT_TRUE(m_window.Create(nWidth, nHeight));
-        m_nWidth = nWidth;
-        m_nHeight = nHeight;
-        m_pClock = new CClockMickey();
-        g_pClock = m_pClock;
-        ResizeView(nWidth, nHeight);
-        InitGLState();
-        m_pClock->m_bBufferKept = bBufferKept ? 1 : 0;
-        m_pClock->m_bTicTac = bTicTac;
-        m_pClock->m_bBellHours = true;
-        m_pClock->m_bBellHalfHours = true;
-        m_pClock->m_bBellQuarterHours = true;
-        g_nMickeyRedrawCount = 0;
-        ASSERT_TRUE(m_pClock->Init());
-    }
-
-    // Draws the whole picture in a given state, with the scissor test off so that nothing but
-    // the model's own choice of what to draw decides the result.
-    Frame DrawInState(int32_t nState, float fSeconds)
-    {
-        m_pClock->m_nRedrawState = nState;
-        glDisable(GL_SCISSOR_TEST);
-        glLoadIdentity();
-        m_pClock->Draw(fSeconds);
-        Frame frame = ReadFrame(m_nWidth, m_nHeight);
-        glDisable(GL_SCISSOR_TEST);
-        return frame;
-    }
-
-    Frame DrawFull(float fSeconds) { return DrawInState(kRedrawFull, fSeconds); }
-
-    void SetTime(int nHour, int nMinute, int nSecond)
-    {
-        s_now.nHour = nHour;
-        s_now.nMinute = nMinute;
-        s_now.nSecond = nSecond;
-        m_pClock->Update();
-    }
-
-    GLTestWindow m_window;
-    CClockMickey* m_pClock = nullptr;
-    int m_nWidth = 0, m_nHeight = 0;
+    void PrepareModel() override { g_nMickeyRedrawCount = 0; }
 };
 
 struct TextureShape {
@@ -132,9 +40,9 @@ bool HasAlpha(const TextureShape& shape)
 TEST_F(AlarmClockTest, InitLoadsFourPicturesBuildsFourListsAndStartsTheLoop)
 {
     Start(640, 480, true, true);
-    EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, unsigned>>{{142, 0x4000D}}));
+    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{142, kPlayAsyncLoop, false}}));
     EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawFull);
-    EXPECT_EQ(s_now.nHour, m_pClock->m_nHour.load()) << "the first snapshot is taken inside Init";
+    EXPECT_EQ(g_testTime.nHour, m_pClock->m_nHour.load()) << "the first snapshot is taken inside Init";
 
     struct Case {
         uint32_t nTexture;
@@ -167,11 +75,13 @@ TEST_F(AlarmClockTest, SilentWithTheTickSwitchOff)
 }
 
 // Every bell switch is on, yet a new minute at :00, :15, :30 or :45 plays nothing and starts no
-// task: Update takes the snapshot and the redraw step only.
+// task: Update takes the snapshot and the redraw step only. The closed gate would hold a task
+// started by mistake in its first sound, where it is counted.
 TEST_F(AlarmClockTest, ChimeMinutesPlayNothing)
 {
     Start(640, 480, true, true);
     TakeSounds();
+    g_bSoundGateOpen = false;
     for (int nMinute : {0, 15, 30, 45}) {
         SetTime(nMinute == 0 ? 11 : 12, (nMinute + 59) % 60, 58);
         SetTime(12, nMinute, 0);
@@ -372,37 +282,14 @@ TEST_F(AlarmClockTest, RedrawStepsUseTheHeadAndHandsBoxes)
     EXPECT_EQ(g_nMickeyRedrawCount, 0u);
 }
 
-class AlarmClockTrailTest : public AlarmClockTest, public ::testing::WithParamInterface<TrailCase> {};
+using AlarmClockTrailTest = TrailTest<AlarmClockTest>;
 
-// Several hundred frames of the real cycle, with the arms moving across the head's box and the
-// head rocking, must show the same picture as a fresh full redraw.
+// The no-trail check, with the arms moving across the head's box and the head rocking.
 TEST_P(AlarmClockTrailTest, PartialRedrawsLeaveNoTrails)
 {
-    const TrailCase c = GetParam();
-    Start(c.nWidth, c.nHeight, c.bBufferKept);
-    s_now = {11, 58, 0, 3, 4, 2026};
-    float fSeconds = 0.0f;
-    const Frame shown = RunRedrawCycle(
-        *m_pClock, c.nWidth, c.nHeight, c.bBufferKept, 600,
-        [&](int nFrame) {
-            if (nFrame % 5 == 0) {
-                s_now.nSecond += 7;
-                if (s_now.nSecond >= 60) {
-                    s_now.nSecond -= 60;
-                    s_now.nMinute = (s_now.nMinute + 1) % 60;
-                    s_now.nHour += s_now.nMinute == 0;
-                }
-            }
-        },
-        fSeconds);
-    const FrameComparison diff = CompareFrames(shown, DrawFull(fSeconds));
-    // Tolerance: a few pixels where the scissor box's integer edge cuts an anti-aliased edge.
-    EXPECT_LE(diff.nDiffering, c.nWidth * c.nHeight / 2000) << "worst difference " << diff.nWorst << " at pixel ("
-                                                             << diff.nWorstX << ", " << diff.nWorstY
-                                                             << ") from the top left";
+    CheckNoTrails(GetParam(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, AlarmClockTrailTest, ::testing::ValuesIn(kTrailCases),
-                         [](const ::testing::TestParamInfo<TrailCase>& info) { return TrailCaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Windows, AlarmClockTrailTest, ::testing::ValuesIn(kTrailCases), TrailCaseLabel);
 
 } // namespace

@@ -1,113 +1,24 @@
 // The bird clock drawn with a real OpenGL context and read back, with the time and the sound
 // player replaced by the tests.
 #include "clocks/ClockVantrel.h"
-#include "clocks/chime_tasks.h"
-#include "clocks/local_time.h"
-#include "clocks/sound_player.h"
-#include "shell/saver_shell.h"
-#include "clock_frames.h"
-#include "win_test_util.h"
+#include "clock_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <mutex>
 #include <vector>
 
 namespace {
 
-LocalTime s_now = {10, 8, 30, 16, 11, 2026};
-bool ReadTestTime(LocalTime& time)
-{
-    time = s_now;
-    return true;
-}
-
-std::mutex s_soundMutex;
-std::vector<std::pair<int, unsigned>> s_sounds;
-void RecordSound(int nId, unsigned nFlags)
-{
-    std::lock_guard<std::mutex> lock(s_soundMutex);
-    s_sounds.emplace_back(nId, nFlags);
-}
-std::vector<std::pair<int, unsigned>> TakeSounds()
-{
-    std::lock_guard<std::mutex> lock(s_soundMutex);
-    std::vector<std::pair<int, unsigned>> sounds;
-    sounds.swap(s_sounds);
-    return sounds;
-}
-
-class BirdClockTest : public ::testing::Test {
+class BirdClockTest : public ClockTest<CClockVantrel> {
 protected:
-    void SetUp() override
+    void PrepareModel() override
     {
-        SetLocalTimeSource(ReadTestTime);
-        SetSoundSink(RecordSound);
-        TakeSounds();
-        s_now = {10, 8, 30, 16, 11, 2026};
-    }
-    void TearDown() override
-    {
-        StopChimeTasks();
-        if (m_pClock) {
-            delete m_pClock;
-            m_pClock = nullptr;
-            g_pClock = nullptr;
-        }
-        m_window.Destroy();
-        SetLocalTimeSource(nullptr);
-        SetSoundSink(nullptr);
-    }
-
-    // The window, the context and the view as the shell makes them, and an initialised clock.
-    void Start(int nWidth = 640, int nHeight = 480, bool bBufferKept = true, bool bTicTac = false)
-    {
-        ASSERT_TRUE(m_window.Create(nWidth, nHeight));
-        m_nWidth = nWidth;
-        m_nHeight = nHeight;
-        m_pClock = new CClockVantrel();
-        g_pClock = m_pClock;
-        ResizeView(nWidth, nHeight);
-        InitGLState();
-        m_pClock->m_bBufferKept = bBufferKept ? 1 : 0;
-        m_pClock->m_bTicTac = bTicTac;
-        m_pClock->m_bBellHours = true;
-        m_pClock->m_bBellHalfHours = true;
         g_nBirdRedrawCount = 0;
         g_birdTicks = TickDetector();
-        ASSERT_TRUE(m_pClock->Init());
+        g_pBusyFlag = &m_pClock->m_bBirdOut;
     }
-
-    // Draws the whole picture in a given state, with the scissor test off so that nothing but
-    // the model's own choice of what to draw decides the result.
-    Frame DrawInState(int32_t nState, float fSeconds)
-    {
-        m_pClock->m_nRedrawState = nState;
-        glDisable(GL_SCISSOR_TEST);
-        glLoadIdentity();
-        m_pClock->Draw(fSeconds);
-        Frame frame = ReadFrame(m_nWidth, m_nHeight);
-        glDisable(GL_SCISSOR_TEST);
-        return frame;
-    }
-
-    Frame DrawFull(float fSeconds) { return DrawInState(kRedrawFull, fSeconds); }
-
-    void SetTime(int nHour, int nMinute, int nSecond)
-    {
-        s_now.nHour = nHour;
-        s_now.nMinute = nMinute;
-        s_now.nSecond = nSecond;
-        m_pClock->Update();
-    }
-
-    GLTestWindow m_window;
-    CClockVantrel* m_pClock = nullptr;
-    int m_nWidth = 0, m_nHeight = 0;
 };
 
 // Mean luminance along a ray from the hands' pivot (323, 235), 12 to 26 units out.
@@ -218,8 +129,8 @@ TEST_F(BirdClockTest, TicksInStepWithThePendulumButNotWhileTheBirdIsOut)
     TakeSounds();
     for (float fSeconds : {0.0f, 0.05f, 0.12f, 0.55f, 0.6f, 1.05f, 1.7f})
         DrawFull(fSeconds);
-    const std::vector<std::pair<int, unsigned>> expected = {
-        {141, 0x40005}, {135, 0x40005}, {141, 0x40005}, {135, 0x40005}};
+    const std::vector<Sound> expected = {
+        {141, 0x40005, false}, {135, 0x40005, false}, {141, 0x40005, false}, {135, 0x40005, false}};
     EXPECT_EQ(TakeSounds(), expected);
     m_pClock->m_bBirdOut = true;
     for (float fSeconds : {2.05f, 2.15f, 2.65f})
@@ -229,7 +140,7 @@ TEST_F(BirdClockTest, TicksInStepWithThePendulumButNotWhileTheBirdIsOut)
     DrawFull(2.7f); // the stored fraction is still 0.7 from before the call: nothing
     DrawFull(3.05f);
     DrawFull(3.15f);
-    EXPECT_EQ(TakeSounds(), (std::vector<std::pair<int, unsigned>>{{141, 0x40005}}));
+    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{141, 0x40005, false}}));
 }
 
 TEST_F(BirdClockTest, CallOnTheChangeToTheHourWithTheBirdOutThroughout)
@@ -238,105 +149,50 @@ TEST_F(BirdClockTest, CallOnTheChangeToTheHourWithTheBirdOutThroughout)
     SetTime(11, 59, 58);
     EXPECT_EQ(RunningChimeTasks(), 0);
     TakeSounds();
+    // The closed gate holds the task in its first sound, so that it is still there to be counted.
+    g_bSoundGateOpen = false;
     SetTime(12, 0, 0);
     SetTime(12, 0, 1); // further updates in the same minute start nothing
+    ASSERT_TRUE(WaitForSounds(1, 5000)) << "no call started";
     EXPECT_EQ(RunningChimeTasks(), 1);
-    // The task marks the bird out as its first step, well inside its half-second pause.
-    for (int i = 0; i < 40 && !m_pClock->m_bBirdOut; ++i)
-        Sleep(5);
-    EXPECT_TRUE(m_pClock->m_bBirdOut);
-    const DWORD nStart = GetTickCount();
-    while (RunningChimeTasks() > 0 && GetTickCount() - nStart < 5000)
-        Sleep(10);
+    g_bSoundGateOpen = true;
+    ASSERT_TRUE(WaitForChimeEnd(5000));
     EXPECT_FALSE(m_pClock->m_bBirdOut);
-    std::vector<std::pair<int, unsigned>> expected = {{202, 0x40004}};
+    std::vector<Sound> expected = {{202, kPlaySync, true}};
     for (int i = 0; i < 11; ++i)
-        expected.push_back({203, 0x40004});
-    expected.push_back({204, 0x40004});
+        expected.push_back({203, kPlaySync, true});
+    expected.push_back({204, kPlaySync, true}); // each with the bird out
     EXPECT_EQ(TakeSounds(), expected);
 
     m_pClock->m_bBellHalfHours = false;
+    g_bSoundGateOpen = false; // a call started by mistake could not end before it is counted
     SetTime(12, 30, 0);
     EXPECT_EQ(RunningChimeTasks(), 0) << "half-hours bell off";
-}
-
-// A sound player whose synchronous plays last until they are stopped, as a long call would.
-std::atomic<bool> s_bStopped{false};
-void EndlessSound(int nId, unsigned nFlags)
-{
-    RecordSound(nId, nFlags);
-    while (!s_bStopped.load())
-        Sleep(5);
 }
 
 TEST_F(BirdClockTest, StoppingTheTasksEndsACallAtOnce)
 {
     Start();
     SetSoundSink(EndlessSound);
-    s_bStopped = false;
     SetTime(11, 59, 0);
     SetTime(12, 0, 0);
-    Sleep(700); // past the pause, inside the first sound
+    ASSERT_TRUE(WaitForSounds(1, 5000)) << "no call started"; // past the pause, inside the first sound
     ASSERT_EQ(RunningChimeTasks(), 1);
-    // Stopping the player (here: the endless sound noticing) must end the whole call.
-    const DWORD nStart = GetTickCount();
-    std::atomic<bool> bDone{false};
-    HANDLE hStopper = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
-            StopChimeTasks();
-            static_cast<std::atomic<bool>*>(p)->store(true);
-            return 0;
-        },
-        &bDone, 0, nullptr);
-    Sleep(100);
-    s_bStopped = true;
-    WaitForSingleObject(hStopper, 5000);
-    CloseHandle(hStopper);
-    EXPECT_TRUE(bDone.load());
-    EXPECT_LT(GetTickCount() - nStart, 1500u);
+    // The first sound lasts until the stop reaches the system player; then the whole call ends.
+    EXPECT_TRUE(StopTasksWithin(1500)) << "the stop did not end the sound";
     EXPECT_EQ(RunningChimeTasks(), 0);
     EXPECT_FALSE(m_pClock->m_bBirdOut);
-    EXPECT_EQ(TakeSounds().size(), 1u) << "no sound after the stop";
+    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{202, kPlaySync, true}})) << "no sound after the stop";
 }
 
-} // namespace
+using BirdClockTrailTest = TrailTest<BirdClockTest>;
 
-namespace {
-
-class BirdClockTrailTest : public BirdClockTest, public ::testing::WithParamInterface<TrailCase> {};
-
-// Several hundred frames of the real cycle, with the hands moving, the bird going in and out
-// and the pendulum swinging, must show the same picture as a fresh full redraw.
+// The no-trail check, with the bird going in and out.
 TEST_P(BirdClockTrailTest, PartialRedrawsLeaveNoTrails)
 {
-    const TrailCase c = GetParam();
-    Start(c.nWidth, c.nHeight, c.bBufferKept);
-    s_now = {11, 58, 0, 3, 4, 2026};
-    m_pClock->m_bBellHours = false; // the test moves the bird itself
-    float fSeconds = 0.0f;
-    const Frame shown = RunRedrawCycle(
-        *m_pClock, c.nWidth, c.nHeight, c.bBufferKept, 600,
-        [&](int nFrame) {
-            if (nFrame % 5 == 0) {
-                s_now.nSecond += 7;
-                if (s_now.nSecond >= 60) {
-                    s_now.nSecond -= 60;
-                    s_now.nMinute = (s_now.nMinute + 1) % 60;
-                    s_now.nHour += s_now.nMinute == 0;
-                }
-            }
-            m_pClock->m_bBirdOut = nFrame > 150 && nFrame < 330;
-        },
-        fSeconds);
-    const FrameComparison diff = CompareFrames(shown, DrawFull(fSeconds));
-    // Tolerance: a few pixels where the scissor box's integer edge cuts an anti-aliased edge.
-    EXPECT_LE(diff.nDiffering, c.nWidth * c.nHeight / 2000) << "worst difference " << diff.nWorst << " at pixel ("
-                                                             << diff.nWorstX << ", " << diff.nWorstY
-                                                             << ") from the top left";
+    CheckNoTrails(GetParam(), [&](int nFrame) { m_pClock->m_bBirdOut = nFrame > 150 && nFrame < 330; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BirdClockTrailTest, ::testing::ValuesIn(kTrailCases),
-                         [](const ::testing::TestParamInfo<TrailCase>& info) { return TrailCaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Windows, BirdClockTrailTest, ::testing::ValuesIn(kTrailCases), TrailCaseLabel);
 
 } // namespace

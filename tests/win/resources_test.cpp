@@ -1,8 +1,14 @@
-// The embedded resources, read back through the system's resource functions: every id of the
-// catalogue in its languages, the sounds' formats, the About picture, the icon's images, both
-// dialogs in both languages control by control, the saver's name, the manifest and the version
-// block; and the built Vantrel.scr carries exactly the same resources as this test program.
+// The embedded resources, read back through the system's resource functions and compared with
+// the resource script they are built from (assets/Vantrel.rc, read as the compiler reads it):
+// every resource the script declares in its language and nothing else, each file's bytes, both
+// dialogs in both languages control by control; the sounds and controls the code uses are there;
+// the sounds' formats, the About picture, the icon's images, the saver's name, the manifest and
+// the version block; and the built Vantrel.scr carries exactly the same resources as this test
+// program.
 #include "assets/resource_ids.h"
+#include "clocks/bird_calls.h"
+#include "clocks/tick_detector.h"
+#include "clocks/westminster_chimes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +22,7 @@
 #include <ostream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,9 +36,6 @@ namespace {
 constexpr WORD kNeutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
 constexpr WORD kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US); // 1033
 constexpr WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);       // 1036
-
-const int kImageIds[] = {100, 101, 102, 103, 104, 105, 106, 107, 131, 132, 133, 134, 144, 145, 146, 147};
-const int kSoundIds[] = {128, 135, 136, 137, 138, 139, 140, 141, 142, 202, 203, 204};
 
 // ------------------------------------------------------------------ modules and their resources
 
@@ -112,30 +116,6 @@ std::map<ResourceKey, std::vector<uint8_t>> AllResources(HMODULE hModule)
     return walk.resources;
 }
 
-// What the resource script must hold, and nothing else: type, id and language of each entry.
-std::set<ResourceKey> Catalogue()
-{
-    std::set<ResourceKey> catalogue;
-    auto add = [&](LPCSTR pszType, int nId, WORD nLanguage) {
-        catalogue.insert({ResourceName(pszType), "#" + std::to_string(nId), nLanguage});
-    };
-    for (int nId : kImageIds)
-        add("PNG", nId, kNeutral);
-    for (int nId : kSoundIds)
-        add("WAVE", nId, kNeutral);
-    add(RT_BITMAP, 151, kNeutral);
-    add(RT_GROUP_ICON, 100, kNeutral);
-    for (int nId = 1; nId <= 9; ++nId)
-        add(RT_ICON, nId, kNeutral);
-    for (int nId : {2003, 150})
-        for (WORD nLanguage : {kEnglish, kFrench})
-            add(RT_DIALOG, nId, nLanguage);
-    add(RT_STRING, 1, kFrench); // strings 0 to 15
-    add(RT_MANIFEST, 1, kEnglish);
-    add(RT_VERSION, 1, kFrench);
-    return catalogue;
-}
-
 std::string Describe(const ResourceKey& key)
 {
     char szLanguage[16];
@@ -154,46 +134,6 @@ const ModuleCase kModules[] = {
     {"TestProgram", [] { return GetModuleHandleA(nullptr); }},
     {"Saver", SaverModule},
 };
-
-class ResourceCatalogue : public testing::TestWithParam<ModuleCase> {};
-
-TEST_P(ResourceCatalogue, HoldsEveryIdInItsLanguagesAndNothingElse)
-{
-    HMODULE hModule = GetParam().pfnModule();
-    ASSERT_NE(hModule, nullptr) << "cannot open " << SaverPath() << " as a data file";
-    const std::map<ResourceKey, std::vector<uint8_t>> resources = AllResources(hModule);
-    const std::set<ResourceKey> catalogue = Catalogue();
-    for (const ResourceKey& key : catalogue) {
-        const auto it = resources.find(key);
-        if (it == resources.end())
-            ADD_FAILURE() << "missing: " << Describe(key);
-        else
-            EXPECT_FALSE(it->second.empty()) << "empty: " << Describe(key);
-    }
-    for (const auto& entry : resources)
-        EXPECT_TRUE(catalogue.count(entry.first)) << "not in the catalogue: " << Describe(entry.first);
-}
-
-// The program's own lookups, by id and type only, as the saver makes them.
-TEST_P(ResourceCatalogue, IdsResolveByTypeAlone)
-{
-    HMODULE hModule = GetParam().pfnModule();
-    ASSERT_NE(hModule, nullptr);
-    for (int nId : kImageIds)
-        EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(nId), "PNG"), nullptr) << "image " << nId;
-    for (int nId : kSoundIds)
-        EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(nId), "WAVE"), nullptr) << "sound " << nId;
-    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(151), RT_BITMAP), nullptr);
-    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(100), RT_GROUP_ICON), nullptr);
-    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(2003), RT_DIALOG), nullptr);
-    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(150), RT_DIALOG), nullptr);
-    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(1), RT_STRING), nullptr);
-    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(1), RT_MANIFEST), nullptr);
-    EXPECT_NE(FindResourceA(hModule, MAKEINTRESOURCEA(1), RT_VERSION), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Module, ResourceCatalogue, testing::ValuesIn(kModules),
-                         [](const testing::TestParamInfo<ModuleCase>& info) { return info.param.pszName; });
 
 // The test program is built from the same resource script as the saver, so the tests of this
 // file speak for the saver only if the two carry the same bytes.
@@ -401,11 +341,9 @@ struct Control {
     int32_t nId;
     std::string windowClass;
     uint32_t nStyle;
-    std::string text; // kAnyText: any text, left to the maker
+    std::string text;
     int16_t x, y, cx, cy;
 };
-
-const char kAnyText[] = "*";
 
 void PrintTo(const Control& c, std::ostream* pStream)
 {
@@ -554,118 +492,408 @@ Dialog ReadDialog(int nId, WORD nLanguage, std::string& error)
     return dialog;
 }
 
-// ---- the configuration dialog
+// ------------------------------------------------------------------ the resource script
 
-constexpr uint32_t kConfigStyle = 0x80C808C0;  // popup, caption, system menu, modal frame, centred, font
-constexpr uint32_t kAboutStyle = 0x80C800C8;   // popup, caption, system menu, modal frame, shell font
-constexpr uint32_t kDefPush = 0x50010001;      // default push button, tab stop
-constexpr uint32_t kPush = 0x50010000;         // push button, tab stop
-constexpr uint32_t kGroupBox = 0x50000007;
-constexpr uint32_t kDropList = 0x50210003;     // drop-down list, unsorted, vertical scroll bar, tab stop
-constexpr uint32_t kCheckBox = 0x50010003;     // automatic check box, tab stop
-constexpr uint32_t kPushLike = 0x50012003;     // automatic check box like a push button, multiline
-
-const Control kHours = {IDC_BELL_HOURS, "Button", kPushLike, "??H00", 16, 98, 36, 17};
-const Control kHalfHours = {IDC_BELL_HALF_HOURS, "Button", kPushLike, "??H30", 74, 98, 36, 17};
-const Control kTicTac = {IDC_TICTAC, "Button", kPushLike, "Tic/Tac", 190, 98, 42, 17};
-const Control kQuarters = {IDC_BELL_QUARTERS, "Button", kPushLike, "??H15 ??H45", 132, 98, 36, 17};
-const Control kClockList = {IDC_CLOCK, "ComboBox", kDropList, "", 17, 19, 142, 86};
-
-const Dialog kConfigEnglish = {
-    2003, kEnglish, kConfigStyle, 0, 251, 129, "Vantrel", 8, 400, 0, 0, "MS Sans Serif",
-    {
-        {IDOK, "Button", kDefPush, "OK", 194, 7, 50, 14},
-        {IDCANCEL, "Button", kPush, "Cancel", 194, 24, 50, 14},
-        {IDC_ABOUT, "Button", kPush, "About ...", 194, 44, 50, 14},
-        {-1, "Button", kGroupBox, "Clock", 7, 7, 162, 33},
-        kClockList,
-        {IDC_MONITOR_OFF, "Button", kCheckBox, "Disable sounds once monitor power shut down", 7, 50, 163, 10},
-        {-1, "Button", kGroupBox, "Sounds", 7, 86, 237, 36},
-        kHours,
-        kHalfHours,
-        kTicTac,
-        kQuarters,
-    }};
-
-// The French template lists the quarters before "Tic/Tac", so the Tab key meets them first.
-const Dialog kConfigFrench = {
-    2003, kFrench, kConfigStyle, 0, 251, 129, "Vantrel", 8, 400, 0, 0, "MS Sans Serif",
-    {
-        {IDOK, "Button", kDefPush, "OK", 194, 7, 50, 14},
-        {IDCANCEL, "Button", kPush, "Annuler", 194, 24, 50, 14},
-        {IDC_ABOUT, "Button", kPush, "A propos ...", 194, 44, 50, 14},
-        {-1, "Button", kGroupBox, "Horloge", 7, 7, 162, 33},
-        kClockList,
-        {IDC_MONITOR_OFF, "Button", kCheckBox, "D\xE9sactiver les sons lors la mise en veille du moniteur", 7, 50,
-         180, 10},
-        {-1, "Button", kGroupBox, "Sons", 7, 86, 237, 36},
-        kHours,
-        kHalfHours,
-        kQuarters,
-        kTicTac,
-    }};
-
-// ---- the About dialog
-
-const Control kAboutIcon = {IDC_ABOUT_ICON, "Static", 0x50000003, "#100", 30, 12, 20, 20}; // icon group 100
-const Control kAboutOk = {IDOK, "Button", 0x50030001, "OK", 204, 8, 37, 14};                // default, group
-const Control kAboutName = {-1, "Static", 0x50020080, "Vantrel v4.33", 65, 5, 136, 8};      // no prefix
-const Control kAboutNotice = {-1, "Static", 0x50020000, LEGAL_NOTICE, 65, 15, 136, 8};
-const Control kMakerLink = {IDC_MAKER_LINK, "Button", kPush, MAKER_LINK, 65, 56, 95, 12};
-const Control kSponsorLink = {IDC_SPONSOR_LINK, "Button", kPush, SPONSOR_LINK, 65, 41, 95, 12};
-
-const Dialog kAboutEnglish = {
-    150, kEnglish, kAboutStyle, 0, 250, 73, "About Vantrel", 8, 400, 0, 1, "MS Shell Dlg",
-    {kAboutIcon, kAboutName, kAboutNotice, kAboutOk, kMakerLink, kSponsorLink,
-     {-1, "Static", 0x50020000, kAnyText, 65, 30, 125, 8}}};
-
-const Dialog kAboutFrench = {
-    150, kFrench, kAboutStyle, 0, 250, 73, "A propos de Vantrel", 8, 400, 0, 1, "MS Shell Dlg",
-    {kAboutOk, kAboutIcon, kAboutName, kAboutNotice, kMakerLink, kSponsorLink,
-     {-1, "Static", 0x50020000, kAnyText, 65, 30, 132, 8}}};
-
-class DialogTemplates : public testing::TestWithParam<Dialog> {};
-
-TEST_P(DialogTemplates, MatchTheirLayout)
+// NOTE: the compiler is given this file's absolute path in the source tree, and Wine's drive Z:
+// is the root of the file system: the script and its files are found from there.
+std::string SourceFile(const std::string& relative)
 {
-    const Dialog& expected = GetParam();
-    std::string error;
-    const Dialog actual = ReadDialog(expected.nId, expected.nLanguage, error);
-    ASSERT_FALSE(actual.controls.empty()) << error;
-    EXPECT_TRUE(error.empty()) << error;
-    EXPECT_EQ(actual.nStyle, expected.nStyle) << std::hex << actual.nStyle;
-    EXPECT_EQ(actual.nExStyle, expected.nExStyle);
-    EXPECT_EQ(actual.cx, expected.cx);
-    EXPECT_EQ(actual.cy, expected.cy);
-    EXPECT_EQ(actual.caption, expected.caption);
-    EXPECT_EQ(actual.nPointSize, expected.nPointSize);
-    EXPECT_EQ(actual.nWeight, expected.nWeight);
-    EXPECT_EQ(actual.nItalic, expected.nItalic);
-    EXPECT_EQ(actual.nCharset, expected.nCharset);
-    EXPECT_EQ(actual.typeface, expected.typeface);
-
-    ASSERT_EQ(actual.controls.size(), expected.controls.size());
-    for (size_t i = 0; i < expected.controls.size(); ++i) {
-        const Control& a = actual.controls[i];
-        const Control& e = expected.controls[i];
-        SCOPED_TRACE("control " + std::to_string(i) + " (expected id " + std::to_string(e.nId) + ")");
-        EXPECT_EQ(a.nId, e.nId);
-        EXPECT_EQ(a.windowClass, e.windowClass);
-        EXPECT_EQ(a.nStyle, e.nStyle) << std::hex << a.nStyle;
-        if (e.text == kAnyText)
-            EXPECT_FALSE(a.text.empty());
-        else
-            EXPECT_EQ(a.text, e.text);
-        EXPECT_EQ(std::make_tuple(a.x, a.y, a.cx, a.cy), std::make_tuple(e.x, e.y, e.cx, e.cy));
-    }
+    const std::string self = __FILE__;
+    return "Z:" + self.substr(0, self.rfind("tests/win/")) + relative;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogTemplates,
-                         testing::Values(kConfigEnglish, kConfigFrench, kAboutEnglish, kAboutFrench),
-                         [](const testing::TestParamInfo<Dialog>& info) {
-                             return std::string(info.param.nId == 2003 ? "Config" : "About") +
-                                    (info.param.nLanguage == kFrench ? "French" : "English");
-                         });
+std::vector<uint8_t> ReadFileBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    FILE* pFile = std::fopen(path.c_str(), "rb");
+    if (!pFile)
+        return bytes;
+    uint8_t ab[65536];
+    for (size_t n; (n = std::fread(ab, 1, sizeof ab, pFile)) > 0;)
+        bytes.insert(bytes.end(), ab, ab + n);
+    std::fclose(pFile);
+    return bytes;
+}
+
+// A file that the script embeds, looked for where the compiler looks: beside the script, then
+// among the files the build generates.
+std::vector<uint8_t> ScriptFileBytes(const std::string& name)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(SourceFile("assets/" + name));
+    return bytes.empty() ? ReadFileBytes(ProgramDirectory() + "\\generated\\" + name) : bytes;
+}
+
+// The numeric ids of resource_ids.h, read from it, and the texts that it and the build define.
+std::map<std::string, std::string> ScriptSymbols()
+{
+    std::map<std::string, std::string> symbols = {{"IDOK", std::to_string(IDOK)},
+                                                  {"IDCANCEL", std::to_string(IDCANCEL)},
+                                                  {"LEGAL_NOTICE", LEGAL_NOTICE},
+                                                  {"MAKER_LINK", MAKER_LINK},
+                                                  {"SPONSOR_LINK", SPONSOR_LINK}};
+    const std::vector<uint8_t> bytes = ReadFileBytes(SourceFile("assets/resource_ids.h"));
+    const std::string text(bytes.begin(), bytes.end());
+    static const std::regex s_define(R"(#define\s+(\w+)\s+(-?\d+))");
+    for (std::sregex_iterator it(text.begin(), text.end(), s_define), end; it != end; ++it)
+        symbols[(*it)[1]] = (*it)[2];
+    return symbols;
+}
+
+// A resource that the script declares, with the file it embeds ("" when written in the script).
+struct ScriptEntry {
+    ResourceKey key;
+    std::string file;
+};
+
+struct Script {
+    std::vector<ScriptEntry> entries;
+    std::vector<Dialog> dialogs;
+    std::string error; // what could not be read
+};
+
+// The comma-separated arguments of a statement, quotes kept.
+std::vector<std::string> Arguments(const std::string& text)
+{
+    std::vector<std::string> arguments(1);
+    bool bQuoted = false;
+    for (char c : text) {
+        if (c == '"')
+            bQuoted = !bQuoted;
+        if (c == ',' && !bQuoted) {
+            arguments.emplace_back();
+            continue;
+        }
+        if (!arguments.back().empty() || !std::isspace(static_cast<unsigned char>(c)))
+            arguments.back() += c;
+    }
+    for (std::string& argument : arguments)
+        argument.erase(argument.find_last_not_of(" \t") + 1);
+    return arguments;
+}
+
+// A text argument: a quoted text, an ordinal ("#<n>") or a symbol's text.
+std::string TextArgument(const std::string& argument, const std::map<std::string, std::string>& symbols,
+                         std::string& error)
+{
+    if (argument.size() >= 2 && argument.front() == '"')
+        return argument.substr(1, argument.size() - 2);
+    if (!argument.empty() && std::isdigit(static_cast<unsigned char>(argument[0])))
+        return "#" + argument;
+    const auto it = symbols.find(argument);
+    if (it == symbols.end())
+        error += " unknown symbol " + argument + ";";
+    return it == symbols.end() ? "" : it->second;
+}
+
+long NumberArgument(const std::string& argument, const std::map<std::string, std::string>& symbols,
+                    std::string& error)
+{
+    if (argument.find_first_not_of("-0123456789") == std::string::npos)
+        return std::stol(argument);
+    const auto it = symbols.find(argument);
+    if (it == symbols.end())
+        error += " unknown symbol " + argument + ";";
+    return it == symbols.end() ? 0 : std::stol(it->second);
+}
+
+std::string ResourceTypeOf(const std::string& keyword)
+{
+    static const std::map<std::string, LPCSTR> s_types = {{"BITMAP", RT_BITMAP},   {"ICON", RT_GROUP_ICON},
+                                                         {"RT_MANIFEST", RT_MANIFEST}, {"DIALOGEX", RT_DIALOG},
+                                                         {"STRINGTABLE", RT_STRING}, {"VERSIONINFO", RT_VERSION}};
+    const auto it = s_types.find(keyword);
+    return it == s_types.end() ? keyword : ResourceName(it->second);
+}
+
+// The script's statements, read line by line as it is written: one statement a line, blocks
+// between BEGIN and END.
+Script ReadScript()
+{
+    Script script;
+    const std::vector<uint8_t> bytes = ReadFileBytes(SourceFile("assets/Vantrel.rc"));
+    if (bytes.empty()) {
+        script.error = "cannot read " + SourceFile("assets/Vantrel.rc");
+        return script;
+    }
+    const std::map<std::string, std::string> symbols = ScriptSymbols();
+    static const std::map<std::string, WORD> s_languages = {
+        {"LANG_NEUTRAL", LANG_NEUTRAL},       {"LANG_ENGLISH", LANG_ENGLISH},         {"LANG_FRENCH", LANG_FRENCH},
+        {"SUBLANG_NEUTRAL", SUBLANG_NEUTRAL}, {"SUBLANG_ENGLISH_US", SUBLANG_ENGLISH_US}, {"SUBLANG_FRENCH", SUBLANG_FRENCH}};
+    static const std::regex s_language(R"(LANGUAGE\s+(\w+)\s*,\s*(\w+))");
+    static const std::regex s_file(R"x((\d+)\s+(\w+)\s+"([^"]+)")x");
+    static const std::regex s_dialog(R"((\d+)\s+DIALOGEX\s+0\s*,\s*0\s*,\s*(\d+)\s*,\s*(\d+))");
+    static const std::regex s_version(R"((\d+)\s+VERSIONINFO)");
+    static const std::regex s_string(R"((\d+)\s+".*)");
+    WORD nLanguage = kNeutral;
+    int nDepth = 0;
+    // The statement that the next lines and block belong to.
+    enum { kNoBlock, kDialogBlock, kStringBlock, kVersionBlock } block = kNoBlock;
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(0, line.find_first_not_of(" \t"));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (line.empty() || line.compare(0, 2, "//") == 0 || line[0] == '#')
+            continue;
+        if (line == "BEGIN" || line == "END") {
+            nDepth += line == "BEGIN" ? 1 : -1;
+            if (nDepth == 0)
+                block = kNoBlock;
+            continue;
+        }
+        if (nDepth > 0) {
+            if (block == kDialogBlock && line.compare(0, 8, "CONTROL ") == 0) {
+                const std::vector<std::string> arguments = Arguments(line.substr(8));
+                if (arguments.size() != 8) {
+                    script.error += " not a control: " + line + ";";
+                    continue;
+                }
+                script.dialogs.back().controls.push_back(
+                    {static_cast<int32_t>(NumberArgument(arguments[1], symbols, script.error)),
+                     ClassName(TextArgument(arguments[2], symbols, script.error)),
+                     static_cast<uint32_t>(std::stoul(arguments[3], nullptr, 0)),
+                     TextArgument(arguments[0], symbols, script.error), static_cast<int16_t>(std::stoi(arguments[4])),
+                     static_cast<int16_t>(std::stoi(arguments[5])), static_cast<int16_t>(std::stoi(arguments[6])),
+                     static_cast<int16_t>(std::stoi(arguments[7]))});
+            } else if (block == kStringBlock && std::regex_match(line, match, s_string)) {
+                // Strings are stored sixteen to a block, block n holding strings 16(n - 1) to 16n - 1.
+                const ResourceKey key = {ResourceName(RT_STRING), "#" + std::to_string(std::stoi(match[1]) / 16 + 1),
+                                         nLanguage};
+                if (script.entries.empty() || script.entries.back().key != key)
+                    script.entries.push_back({key, ""});
+            }
+            continue;
+        }
+        if (std::regex_match(line, match, s_language)) {
+            const auto primary = s_languages.find(match[1]), sub = s_languages.find(match[2]);
+            if (primary == s_languages.end() || sub == s_languages.end())
+                script.error += " unknown language " + line + ";";
+            else
+                nLanguage = MAKELANGID(primary->second, sub->second);
+        } else if (std::regex_match(line, match, s_dialog)) {
+            script.entries.push_back({{ResourceTypeOf("DIALOGEX"), "#" + match[1].str(), nLanguage}, ""});
+            Dialog dialog = {};
+            dialog.nId = std::stoi(match[1]);
+            dialog.nLanguage = nLanguage;
+            dialog.cx = static_cast<int16_t>(std::stoi(match[2]));
+            dialog.cy = static_cast<int16_t>(std::stoi(match[3]));
+            script.dialogs.push_back(dialog);
+            block = kDialogBlock;
+        } else if (block == kDialogBlock && line.compare(0, 6, "STYLE ") == 0) {
+            script.dialogs.back().nStyle = static_cast<uint32_t>(std::stoul(line.substr(6), nullptr, 0));
+        } else if (block == kDialogBlock && line.compare(0, 8, "EXSTYLE ") == 0) {
+            script.dialogs.back().nExStyle = static_cast<uint32_t>(std::stoul(line.substr(8), nullptr, 0));
+        } else if (block == kDialogBlock && line.compare(0, 8, "CAPTION ") == 0) {
+            script.dialogs.back().caption = TextArgument(line.substr(8), symbols, script.error);
+        } else if (block == kDialogBlock && line.compare(0, 5, "FONT ") == 0) {
+            const std::vector<std::string> arguments = Arguments(line.substr(5));
+            Dialog& dialog = script.dialogs.back();
+            if (arguments.size() != 5) {
+                script.error += " not a font: " + line + ";";
+                continue;
+            }
+            dialog.nPointSize = static_cast<uint16_t>(std::stoi(arguments[0]));
+            dialog.typeface = TextArgument(arguments[1], symbols, script.error);
+            dialog.nWeight = static_cast<uint16_t>(std::stoi(arguments[2]));
+            dialog.nItalic = static_cast<uint8_t>(std::stoi(arguments[3]));
+            dialog.nCharset = static_cast<uint8_t>(std::stoi(arguments[4]));
+        } else if (line == "STRINGTABLE") {
+            block = kStringBlock;
+        } else if (std::regex_match(line, match, s_version)) {
+            script.entries.push_back({{ResourceTypeOf("VERSIONINFO"), "#" + match[1].str(), nLanguage}, ""});
+            block = kVersionBlock;
+        } else if (std::regex_match(line, match, s_file)) {
+            script.entries.push_back({{ResourceTypeOf(match[2]), "#" + match[1].str(), nLanguage}, match[3]});
+            block = kNoBlock;
+        } else if (block != kVersionBlock) { // the version's fixed fields come before its BEGIN
+            script.error += " not understood: " + line + ";";
+        }
+    }
+    if (nDepth != 0)
+        script.error += " BEGIN and END do not pair;";
+    return script;
+}
+
+const Script& TheScript()
+{
+    static const Script s_script = ReadScript();
+    return s_script;
+}
+
+// The images of an icon file (.ico): each entry's 12 bytes of description and its image.
+struct IconImage {
+    std::vector<uint8_t> description, image;
+};
+
+std::vector<IconImage> IconFileImages(const std::vector<uint8_t>& file)
+{
+    std::vector<IconImage> images;
+    if (file.size() < 6)
+        return images;
+    for (size_t i = 0, nCount = U16(&file[4]); i < nCount && 6 + 16 * (i + 1) <= file.size(); ++i) {
+        const uint8_t* pEntry = &file[6 + 16 * i];
+        const uint32_t nBytes = U32(pEntry + 8), nOffset = U32(pEntry + 12);
+        if (nOffset + static_cast<size_t>(nBytes) > file.size())
+            break;
+        images.push_back({std::vector<uint8_t>(pEntry, pEntry + 12),
+                          std::vector<uint8_t>(&file[nOffset], &file[nOffset] + nBytes)});
+    }
+    return images;
+}
+
+// The icon images of a module's icon group, by id.
+std::vector<int> GroupIconIds(HMODULE hModule, const std::string& name, WORD nLanguage)
+{
+    std::vector<int> ids;
+    const std::vector<uint8_t> group = ResourceBytes(hModule, RT_GROUP_ICON, AsResourceName(name), nLanguage);
+    for (size_t i = 0; group.size() >= 6 && i < U16(&group[4]) && 6 + 14 * (i + 1) <= group.size(); ++i)
+        ids.push_back(U16(&group[6 + 14 * i + 12]));
+    return ids;
+}
+
+// What a module must hold, and nothing else: the script's resources, and the images of its
+// icon groups under the ids the group gives them.
+std::set<ResourceKey> Catalogue(HMODULE hModule)
+{
+    std::set<ResourceKey> catalogue;
+    for (const ScriptEntry& entry : TheScript().entries) {
+        catalogue.insert(entry.key);
+        if (std::get<0>(entry.key) == ResourceName(RT_GROUP_ICON))
+            for (int nId : GroupIconIds(hModule, std::get<1>(entry.key), std::get<2>(entry.key)))
+                catalogue.insert({ResourceName(RT_ICON), "#" + std::to_string(nId), std::get<2>(entry.key)});
+    }
+    return catalogue;
+}
+
+class ResourceCatalogue : public testing::TestWithParam<ModuleCase> {};
+
+TEST_P(ResourceCatalogue, HoldsEveryIdInItsLanguagesAndNothingElse)
+{
+    ASSERT_TRUE(TheScript().error.empty()) << TheScript().error;
+    HMODULE hModule = GetParam().pfnModule();
+    ASSERT_NE(hModule, nullptr) << "cannot open " << SaverPath() << " as a data file";
+    const std::map<ResourceKey, std::vector<uint8_t>> resources = AllResources(hModule);
+    const std::set<ResourceKey> catalogue = Catalogue(hModule);
+    for (const ResourceKey& key : catalogue) {
+        const auto it = resources.find(key);
+        if (it == resources.end())
+            ADD_FAILURE() << "missing: " << Describe(key);
+        else
+            EXPECT_FALSE(it->second.empty()) << "empty: " << Describe(key);
+    }
+    for (const auto& entry : resources)
+        EXPECT_TRUE(catalogue.count(entry.first)) << "not in the script: " << Describe(entry.first);
+}
+
+// Each resource that the script takes from a file carries that file: a picture, a sound or the
+// manifest byte for byte, the About bitmap without its file header, each of the icon's images.
+TEST_P(ResourceCatalogue, CarriesTheFilesOfTheScript)
+{
+    HMODULE hModule = GetParam().pfnModule();
+    ASSERT_NE(hModule, nullptr);
+    int nFiles = 0;
+    for (const ScriptEntry& entry : TheScript().entries) {
+        if (entry.file.empty())
+            continue;
+        ++nFiles;
+        const auto& [type, name, nLanguage] = entry.key;
+        SCOPED_TRACE(Describe(entry.key) + " from " + entry.file);
+        const std::vector<uint8_t> file = ScriptFileBytes(entry.file);
+        ASSERT_FALSE(file.empty()) << "cannot read the file";
+        const std::vector<uint8_t> resource = ResourceBytes(hModule, AsResourceName(type), AsResourceName(name), nLanguage);
+        if (type == ResourceName(RT_BITMAP)) {
+            ASSERT_GT(file.size(), sizeof(BITMAPFILEHEADER));
+            EXPECT_TRUE(resource == std::vector<uint8_t>(file.begin() + sizeof(BITMAPFILEHEADER), file.end()));
+        } else if (type == ResourceName(RT_GROUP_ICON)) {
+            const std::vector<IconImage> images = IconFileImages(file);
+            const std::vector<int> ids = GroupIconIds(hModule, name, nLanguage);
+            ASSERT_EQ(ids.size(), images.size()) << "images in the group";
+            ASSERT_GE(resource.size(), 6 + 14 * images.size());
+            for (size_t i = 0; i < images.size(); ++i) {
+                EXPECT_TRUE(std::equal(images[i].description.begin(), images[i].description.end(),
+                                       resource.begin() + 6 + 14 * i))
+                    << "description of image " << i;
+                EXPECT_TRUE(ResourceBytes(hModule, RT_ICON, MAKEINTRESOURCEA(ids[i]), nLanguage) == images[i].image)
+                    << "image " << i << " (icon " << ids[i] << ")";
+            }
+        } else {
+            EXPECT_TRUE(resource == file) << resource.size() << " bytes embedded, " << file.size() << " in the file";
+        }
+    }
+    EXPECT_GT(nFiles, 0);
+}
+
+// The program's own lookups, by id and type only, as the saver makes them.
+TEST_P(ResourceCatalogue, IdsResolveByTypeAlone)
+{
+    HMODULE hModule = GetParam().pfnModule();
+    ASSERT_NE(hModule, nullptr);
+    for (const ScriptEntry& entry : TheScript().entries)
+        EXPECT_NE(FindResourceA(hModule, AsResourceName(std::get<1>(entry.key)), AsResourceName(std::get<0>(entry.key))),
+                  nullptr)
+            << Describe(entry.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Module, ResourceCatalogue, testing::ValuesIn(kModules),
+                         [](const testing::TestParamInfo<ModuleCase>& info) { return info.param.pszName; });
+
+// Every sound that the clocks play is a sound of the script, and every control id that the
+// dialog procedures use is a control in both languages.
+TEST(ResourceScript, HoldsWhatTheCodeUses)
+{
+    ASSERT_TRUE(TheScript().error.empty()) << TheScript().error;
+    std::set<ResourceKey> declared;
+    for (const ScriptEntry& entry : TheScript().entries)
+        declared.insert(entry.key);
+    for (int nId : {kSoundTic, kSoundTac, kSoundAlarmTicking, kSoundDoorOpens, kSoundCall, kSoundLastCallDoorCloses,
+                    kSoundSpecialDayCall, kSoundHalfHourMelody, kSoundQuarterPastMelody, kSoundThreeQuarterMelody,
+                    kSoundFullHourMelody, kSoundHourStrike})
+        EXPECT_TRUE(declared.count({"WAVE", "#" + std::to_string(nId), kNeutral})) << "sound " << nId;
+    std::map<WORD, std::set<int32_t>> controls;
+    for (const Dialog& dialog : TheScript().dialogs)
+        for (const Control& control : dialog.controls)
+            controls[dialog.nLanguage].insert(control.nId);
+    EXPECT_EQ(controls.size(), 2u) << "English and French";
+    for (const auto& [name, value] : ScriptSymbols())
+        if (name.compare(0, 4, "IDC_") == 0)
+            for (const auto& [nLanguage, ids] : controls)
+                EXPECT_TRUE(ids.count(std::stoi(value))) << name << " in language " << nLanguage;
+}
+
+// Each dialog of this program is the script's, control by control.
+TEST(DialogTemplates, MatchTheScript)
+{
+    ASSERT_TRUE(TheScript().error.empty()) << TheScript().error;
+    ASSERT_EQ(TheScript().dialogs.size(), 4u) << "two dialogs in two languages";
+    for (const Dialog& expected : TheScript().dialogs) {
+        SCOPED_TRACE(testing::PrintToString(expected));
+        std::string error;
+        const Dialog actual = ReadDialog(expected.nId, expected.nLanguage, error);
+        ASSERT_FALSE(actual.controls.empty()) << error;
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_EQ(actual.nStyle, expected.nStyle) << std::hex << actual.nStyle;
+        EXPECT_EQ(actual.nExStyle, expected.nExStyle);
+        EXPECT_EQ(actual.cx, expected.cx);
+        EXPECT_EQ(actual.cy, expected.cy);
+        EXPECT_EQ(actual.caption, expected.caption);
+        EXPECT_EQ(actual.nPointSize, expected.nPointSize);
+        EXPECT_EQ(actual.nWeight, expected.nWeight);
+        EXPECT_EQ(actual.nItalic, expected.nItalic);
+        EXPECT_EQ(actual.nCharset, expected.nCharset);
+        EXPECT_EQ(actual.typeface, expected.typeface);
+        ASSERT_EQ(actual.controls.size(), expected.controls.size());
+        for (size_t i = 0; i < expected.controls.size(); ++i) {
+            const Control& a = actual.controls[i];
+            const Control& e = expected.controls[i];
+            SCOPED_TRACE("control " + std::to_string(i) + " (expected id " + std::to_string(e.nId) + ")");
+            EXPECT_EQ(a.nId, e.nId);
+            EXPECT_EQ(a.windowClass, e.windowClass);
+            EXPECT_EQ(a.nStyle, e.nStyle) << std::hex << a.nStyle;
+            EXPECT_EQ(a.text, e.text);
+            EXPECT_EQ(std::make_tuple(a.x, a.y, a.cx, a.cy), std::make_tuple(e.x, e.y, e.cx, e.cy));
+        }
+    }
+}
 
 // The credit line is the one text that the two languages word differently.
 TEST(DialogTemplates, CreditLineIsTranslated)
@@ -785,6 +1013,8 @@ std::string ProgramPath()
 }
 
 class VersionBlock : public testing::TestWithParam<FileCase> {};
+
+const char kAnyText[] = "*"; // any text, left to the maker
 
 TEST_P(VersionBlock, ShowsVersion4331InFrench)
 {

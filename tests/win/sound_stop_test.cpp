@@ -4,21 +4,12 @@
 #include "clocks/chime_tasks.h"
 #include "clocks/sound_player.h"
 #include "clocks/tick_detector.h"
+#include "clock_fixture.h"
 
 #include <windows.h>
-#include <mmsystem.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-// True while the player plays a sound: with SND_NOSTOP it then refuses another one.
-bool PlayerBusy()
-{
-    const BOOL bPlayed = PlaySoundA(MAKEINTRESOURCEA(kSoundTic), nullptr, SND_RESOURCE | SND_ASYNC | SND_NOSTOP);
-    if (bPlayed)
-        PlaySoundA(nullptr, nullptr, 0);
-    return !bPlayed;
-}
 
 TEST(SoundStopTest, StoppingTheTasksStopsALoopingSound)
 {

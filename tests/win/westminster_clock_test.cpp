@@ -1,130 +1,27 @@
 // The Westminster clock drawn with a real OpenGL context and read back, with the time and the
 // sound player replaced by the tests; its ticks, its chime thread and stopping it.
 #include "clocks/ClockWestminster.h"
-#include "clocks/chime_tasks.h"
-#include "clocks/local_time.h"
-#include "clocks/sound_player.h"
-#include "shell/saver_shell.h"
-#include "clock_frames.h"
-#include "win_test_util.h"
+#include "clock_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-LocalTime s_now = {10, 8, 30, 16, 11, 2026};
-bool ReadTestTime(LocalTime& time)
-{
-    time = s_now;
-    return true;
-}
-
-// A sound request as the player saw it, with the chime flag of the model at that moment.
-struct Sound {
-    int nId;
-    unsigned nFlags;
-    bool bChiming;
-    bool operator==(const Sound& other) const
-    {
-        return nId == other.nId && nFlags == other.nFlags && bChiming == other.bChiming;
-    }
-};
-std::ostream& operator<<(std::ostream& out, const Sound& sound)
-{
-    return out << sound.nId << "/0x" << std::hex << sound.nFlags << std::dec << (sound.bChiming ? " chiming" : "");
-}
-
-std::mutex s_soundMutex;
-std::vector<Sound> s_sounds;
-CClockWestminster* s_pWatched = nullptr;
-void RecordSound(int nId, unsigned nFlags)
-{
-    std::lock_guard<std::mutex> lock(s_soundMutex);
-    s_sounds.push_back({nId, nFlags, s_pWatched && s_pWatched->m_bChiming.load()});
-}
-std::vector<Sound> TakeSounds()
-{
-    std::lock_guard<std::mutex> lock(s_soundMutex);
-    std::vector<Sound> sounds;
-    sounds.swap(s_sounds);
-    return sounds;
-}
-
-bool WaitForChimeEnd(DWORD nMilliseconds)
-{
-    const DWORD nStart = GetTickCount();
-    while (RunningChimeTasks() > 0 && GetTickCount() - nStart < nMilliseconds)
-        Sleep(10);
-    return RunningChimeTasks() == 0;
-}
-
-class WestminsterClockTest : public ::testing::Test {
+class WestminsterClockTest : public ClockTest<CClockWestminster> {
 protected:
-    void SetUp() override
+    void PrepareModel() override
     {
-        SetLocalTimeSource(ReadTestTime);
-        SetSoundSink(RecordSound);
-        TakeSounds();
-        s_now = {10, 8, 30, 16, 11, 2026};
-    }
-    void TearDown() override
-    {
-        StopChimeTasks();
-        s_pWatched = nullptr;
-        if (m_pClock) {
-            delete m_pClock;
-            m_pClock = nullptr;
-            g_pClock = nullptr;
-        }
-        m_window.Destroy();
-        SetLocalTimeSource(nullptr);
-        SetSoundSink(nullptr);
-    }
-
-    // The window, the context and the view as the shell makes them, and an initialised clock.
-    void Start(int nWidth = 640, int nHeight = 480, bool bBufferKept = true, bool bTicTac = false)
-    {
-        ASSERT_TRUE(m_window.Create(nWidth, nHeight));
-        m_nWidth = nWidth;
-        m_nHeight = nHeight;
-        m_pClock = new CClockWestminster();
-        g_pClock = m_pClock;
-        s_pWatched = m_pClock;
-        ResizeView(nWidth, nHeight);
-        InitGLState();
-        m_pClock->m_bBufferKept = bBufferKept ? 1 : 0;
-        m_pClock->m_bTicTac = bTicTac;
-        m_pClock->m_bBellHours = true;
-        m_pClock->m_bBellHalfHours = true;
-        m_pClock->m_bBellQuarterHours = true;
         g_nWestminsterRedrawCount = 0;
         g_westminsterTicks = TickDetector();
-        ASSERT_TRUE(m_pClock->Init());
+        g_pBusyFlag = &m_pClock->m_bChiming;
     }
-
-    // Draws the whole picture in a given state, with the scissor test off so that nothing but
-    // the model's own choice of what to draw decides the result.
-    Frame DrawInState(int32_t nState, float fSeconds)
-    {
-        m_pClock->m_nRedrawState = nState;
-        glDisable(GL_SCISSOR_TEST);
-        glLoadIdentity();
-        m_pClock->Draw(fSeconds);
-        Frame frame = ReadFrame(m_nWidth, m_nHeight);
-        glDisable(GL_SCISSOR_TEST);
-        return frame;
-    }
-
-    Frame DrawFull(float fSeconds) { return DrawInState(kRedrawFull, fSeconds); }
 
     // The masked case alone, as the model's case list draws it over a cleared buffer.
     Frame DrawCaseAlone()
@@ -135,18 +32,6 @@ protected:
         glCallList(m_pClock->m_nListBase + 2);
         return ReadFrame(m_nWidth, m_nHeight);
     }
-
-    void SetTime(int nHour, int nMinute, int nSecond)
-    {
-        s_now.nHour = nHour;
-        s_now.nMinute = nMinute;
-        s_now.nSecond = nSecond;
-        m_pClock->Update();
-    }
-
-    GLTestWindow m_window;
-    CClockWestminster* m_pClock = nullptr;
-    int m_nWidth = 0, m_nHeight = 0;
 };
 
 // Mean luminance along a ray from the hands' pivot (319, 162) between two radii, in a
@@ -360,98 +245,54 @@ TEST_F(WestminsterClockTest, ChimesOnTheChangeOfMinuteWithTheFlagSetThroughout)
     const Case aCases[] = {{12, 0, noon}, {0, 0, {139}}, {13, 0, {139, 140}}, {9, 15, {137}}, {9, 30, {136}}, {9, 45, {138}}};
     for (const Case& c : aCases) {
         SetTime(c.nHour == 0 ? 23 : c.nHour, c.nMinute == 0 ? 59 : c.nMinute - 1, 58);
+        // The closed gate holds the task in its first sound: the player returns at once, and a
+        // task that has ended could no longer be counted.
+        g_bSoundGateOpen = false;
         SetTime(c.nHour, c.nMinute, 0);
         SetTime(c.nHour, c.nMinute, 1); // further updates in the same minute start nothing
+        ASSERT_TRUE(WaitForSounds(1, 5000)) << "no chime at " << c.nHour << ":" << c.nMinute;
         EXPECT_EQ(RunningChimeTasks(), 1) << c.nHour << ":" << c.nMinute;
+        g_bSoundGateOpen = true;
         ASSERT_TRUE(WaitForChimeEnd(5000));
         EXPECT_FALSE(m_pClock->m_bChiming);
         std::vector<Sound> expected;
         for (int nId : c.sounds)
-            expected.push_back({nId, 0x40004, true}); // synchronous, each with the flag set
+            expected.push_back({nId, kPlaySync, true}); // synchronous, each with the flag set
         EXPECT_EQ(TakeSounds(), expected) << c.nHour << ":" << c.nMinute;
     }
 
     m_pClock->m_bBellQuarterHours = false;
     SetTime(9, 14, 0);
+    g_bSoundGateOpen = false; // a chime started by mistake could not end before it is counted
     SetTime(9, 15, 0);
     EXPECT_EQ(RunningChimeTasks(), 0) << "quarter-hours bell off";
-}
-
-// A sound player whose synchronous plays last until they are stopped, as a long chime would.
-std::atomic<bool> s_bStopped{false};
-void EndlessSound(int nId, unsigned nFlags)
-{
-    RecordSound(nId, nFlags);
-    while (!s_bStopped.load())
-        Sleep(5);
 }
 
 TEST_F(WestminsterClockTest, StoppingTheTasksEndsAChimeAtOnce)
 {
     Start();
     SetSoundSink(EndlessSound);
-    s_bStopped = false;
     SetTime(11, 59, 0);
     SetTime(12, 0, 0);
-    for (int i = 0; i < 100 && !m_pClock->m_bChiming; ++i)
-        Sleep(5);
+    ASSERT_TRUE(WaitForSounds(1, 5000)) << "no chime started";
     ASSERT_EQ(RunningChimeTasks(), 1);
     ASSERT_TRUE(m_pClock->m_bChiming);
-    // Stopping the player (here: the endless sound noticing) must end the whole chime, with
+    // The melody lasts until the stop reaches the system player; then the whole chime ends, with
     // none of its twelve strikes still to come.
-    const DWORD nStart = GetTickCount();
-    std::atomic<bool> bDone{false};
-    HANDLE hStopper = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
-            StopChimeTasks();
-            static_cast<std::atomic<bool>*>(p)->store(true);
-            return 0;
-        },
-        &bDone, 0, nullptr);
-    Sleep(100);
-    s_bStopped = true;
-    WaitForSingleObject(hStopper, 5000);
-    CloseHandle(hStopper);
-    EXPECT_TRUE(bDone.load());
-    EXPECT_LT(GetTickCount() - nStart, 1500u);
+    EXPECT_TRUE(StopTasksWithin(1500)) << "the stop did not end the sound";
     EXPECT_EQ(RunningChimeTasks(), 0);
     EXPECT_FALSE(m_pClock->m_bChiming);
-    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{139, 0x40004, true}})) << "no sound after the stop";
+    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{139, kPlaySync, true}})) << "no sound after the stop";
 }
 
-class WestminsterClockTrailTest : public WestminsterClockTest, public ::testing::WithParamInterface<TrailCase> {};
+using WestminsterClockTrailTest = TrailTest<WestminsterClockTest>;
 
-// Several hundred frames of the real cycle, with the hands moving and the pendulum swinging,
-// must show the same picture as a fresh full redraw.
+// The no-trail check, with the pendulum swinging.
 TEST_P(WestminsterClockTrailTest, PartialRedrawsLeaveNoTrails)
 {
-    const TrailCase c = GetParam();
-    Start(c.nWidth, c.nHeight, c.bBufferKept);
-    s_now = {11, 58, 0, 3, 4, 2026};
-    m_pClock->m_bBellHours = false; // no chime thread: only the picture matters here
-    float fSeconds = 0.0f;
-    const Frame shown = RunRedrawCycle(
-        *m_pClock, c.nWidth, c.nHeight, c.bBufferKept, 600,
-        [&](int nFrame) {
-            if (nFrame % 5 == 0) {
-                s_now.nSecond += 7;
-                if (s_now.nSecond >= 60) {
-                    s_now.nSecond -= 60;
-                    s_now.nMinute = (s_now.nMinute + 1) % 60;
-                    s_now.nHour += s_now.nMinute == 0;
-                }
-            }
-        },
-        fSeconds);
-    const FrameComparison diff = CompareFrames(shown, DrawFull(fSeconds));
-    // Tolerance: a few pixels where the scissor box's integer edge cuts an anti-aliased edge.
-    EXPECT_LE(diff.nDiffering, c.nWidth * c.nHeight / 2000) << "worst difference " << diff.nWorst << " at pixel ("
-                                                             << diff.nWorstX << ", " << diff.nWorstY
-                                                             << ") from the top left";
+    CheckNoTrails(GetParam(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WestminsterClockTrailTest, ::testing::ValuesIn(kTrailCases),
-                         [](const ::testing::TestParamInfo<TrailCase>& info) { return TrailCaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Windows, WestminsterClockTrailTest, ::testing::ValuesIn(kTrailCases), TrailCaseLabel);
 
 } // namespace

@@ -33,5 +33,8 @@ CClock* CreateClock(int32_t nClock)
     if (nClock == kClockFailingAllocation)
         return nullptr;
     ++g_nRecordingClocksAlive;
-    return new CRecordingClock();
+    auto* pClock = new CRecordingClock();
+    // Neither 0 nor 1, which the shell's buffer probe sets: Init then tells whether it ran first.
+    pClock->m_bBufferKept = kBufferNotProbed;
+    return pClock;
 }

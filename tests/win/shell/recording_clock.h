@@ -10,6 +10,9 @@ struct ShellCall {
     float fSeconds;  // Draw's elapsed seconds
 };
 
+// The buffer flag of a model that the shell has not yet probed for.
+constexpr int32_t kBufferNotProbed = -1;
+
 class CRecordingClock : public CClock {
 public:
     bool Init() override;
@@ -19,7 +22,7 @@ public:
 
     // What the shell had set when Init ran.
     bool m_bInitSawTicTac = false;
-    int32_t m_nInitSawBufferKept = -1;
+    int32_t m_nInitSawBufferKept = kBufferNotProbed;
 };
 
 extern std::vector<ShellCall> g_shellCalls;

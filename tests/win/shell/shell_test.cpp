@@ -45,6 +45,22 @@ void StoreClockSettings(int32_t nClock, bool bDisableOnMonitorOff = true)
     ASSERT_TRUE(SaveSettings(settings));
 }
 
+// Reads back whether a swap keeps the back buffer, independently of the probe.
+bool SwapKeepsBackBuffer()
+{
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 1.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SwapBuffers(g_hDC);
+    glClearColor(1.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SwapBuffers(g_hDC);
+    uint8_t ab[4] = {};
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, ab);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    return ab[0] > 200 && ab[1] < 50;
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,8 +125,7 @@ TEST_F(ShellTest, StartUpPhasesThenUpdateBeforeEveryFifthFrame)
     EXPECT_EQ(CallKinds().substr(0, expected.size()), expected);
     auto* pClock = static_cast<CRecordingClock*>(g_pClock);
     EXPECT_TRUE(pClock->m_bInitSawTicTac) << "sound options are copied before Init";
-    EXPECT_TRUE(pClock->m_nInitSawBufferKept == 0 || pClock->m_nInitSawBufferKept == 1)
-        << "the probe ran before Init";
+    EXPECT_EQ(pClock->m_nInitSawBufferKept, SwapKeepsBackBuffer() ? 1 : 0) << "the probe ran before Init";
     float fPrevious = 0.0f;
     for (const ShellCall& call : g_shellCalls) {
         if (call.cKind != 'D')
@@ -174,22 +189,6 @@ TEST_F(ShellTest, DesignUnitsSpanTheWindow)
     GLint nMatrixMode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &nMatrixMode);
     EXPECT_EQ(nMatrixMode, GL_MODELVIEW);
-}
-
-// Reads back whether a swap keeps the back buffer, independently of the probe.
-bool SwapKeepsBackBuffer()
-{
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 1.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SwapBuffers(g_hDC);
-    glClearColor(1.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SwapBuffers(g_hDC);
-    uint8_t ab[4] = {};
-    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, ab);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    return ab[0] > 200 && ab[1] < 50;
 }
 
 TEST_F(ShellTest, ProbeOnARealContext)

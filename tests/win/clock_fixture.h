@@ -1,0 +1,269 @@
+// The fixture that the clock models' tests share: the window, the context and the view as the
+// shell makes them, the model under test with every bell switch on, the time set by the test,
+// and a sound player that records what it is asked to play. Also the no-trail test they all run.
+#pragma once
+#include "clocks/chime_tasks.h"
+#include "clocks/local_time.h"
+#include "clocks/sound_player.h"
+#include "clocks/tick_detector.h"
+#include "clocks/westminster_chimes.h"
+#include "shell/saver_shell.h"
+#include "clock_frames.h"
+#include "win_test_util.h"
+
+#include <mmsystem.h>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// ---- the time
+
+inline LocalTime g_testTime;
+
+inline bool ReadTestTime(LocalTime& time)
+{
+    time = g_testTime;
+    return true;
+}
+
+// ---- the sound player
+
+// A sound request as the player saw it, with the model's busy flag (a call or a chime in
+// progress) at that moment.
+struct Sound {
+    int nId;
+    unsigned nFlags;
+    bool bBusy;
+    bool operator==(const Sound& other) const
+    {
+        return nId == other.nId && nFlags == other.nFlags && bBusy == other.bBusy;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Sound& sound)
+{
+    return out << sound.nId << "/0x" << std::hex << sound.nFlags << std::dec << (sound.bBusy ? " busy" : "");
+}
+
+inline std::mutex g_soundMutex;
+inline std::vector<Sound> g_sounds;
+inline std::atomic<const std::atomic<bool>*> g_pBusyFlag{nullptr}; // read with each request
+inline std::atomic<bool> g_bSoundGateOpen{true};
+inline std::atomic<bool> g_bEndlessAbandoned{false};
+
+// Records a request. While the gate is closed a synchronous play does not return: the task
+// that plays it stays running until the test opens the gate, so the test can count it.
+inline void RecordSound(int nId, unsigned nFlags)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_soundMutex);
+        const std::atomic<bool>* pBusy = g_pBusyFlag.load();
+        g_sounds.push_back({nId, nFlags, pBusy && pBusy->load()});
+    }
+    while (nFlags == kPlaySync && !g_bSoundGateOpen.load())
+        Sleep(1);
+}
+
+inline std::vector<Sound> TakeSounds()
+{
+    std::lock_guard<std::mutex> lock(g_soundMutex);
+    std::vector<Sound> sounds;
+    sounds.swap(g_sounds);
+    return sounds;
+}
+
+// Waits until the player has been asked for at least nCount sounds not yet taken.
+inline bool WaitForSounds(size_t nCount, DWORD nMilliseconds)
+{
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(g_soundMutex);
+            if (g_sounds.size() >= nCount)
+                return true;
+        }
+        if (GetTickCount() - nStart >= nMilliseconds)
+            return false;
+        Sleep(2);
+    }
+}
+
+inline bool WaitForChimeEnd(DWORD nMilliseconds)
+{
+    const DWORD nStart = GetTickCount();
+    while (RunningChimeTasks() > 0 && GetTickCount() - nStart < nMilliseconds)
+        Sleep(10);
+    return RunningChimeTasks() == 0;
+}
+
+// True while the system player plays a sound: with SND_NOSTOP it then refuses another one.
+inline bool PlayerBusy()
+{
+    const BOOL bPlayed = PlaySoundA(MAKEINTRESOURCEA(kSoundTic), nullptr, SND_RESOURCE | SND_ASYNC | SND_NOSTOP);
+    if (bPlayed)
+        PlaySoundA(nullptr, nullptr, 0);
+    return !bPlayed;
+}
+
+// A player whose synchronous plays last until a stop reaches the system player: it records the
+// request, plays the longest sound looping there and returns only once the player has fallen
+// silent (or the test has given up on the stop).
+// The longest sound (16 seconds) whatever was asked for: the player stays busy for longer than
+// any wait of the tests even if it did not loop.
+inline void EndlessSound(int nId, unsigned nFlags)
+{
+    RecordSound(nId, nFlags);
+    PlaySoundA(MAKEINTRESOURCEA(kSoundFullHourMelody), nullptr, SND_RESOURCE | SND_ASYNC | SND_LOOP);
+    while (PlayerBusy() && !g_bEndlessAbandoned.load())
+        Sleep(5);
+}
+
+// Stops the tasks from another thread and reports whether that ended within nMilliseconds. A
+// stop that never reaches the player leaves the endless sound playing: the sound is then
+// abandoned, so that the test ends and fails instead of hanging.
+inline bool StopTasksWithin(DWORD nMilliseconds)
+{
+    std::atomic<bool> bDone{false};
+    HANDLE hStopper = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            StopChimeTasks();
+            static_cast<std::atomic<bool>*>(p)->store(true);
+            return 0;
+        },
+        &bDone, 0, nullptr);
+    WaitForSingleObject(hStopper, nMilliseconds);
+    const bool bStopped = bDone.load();
+    g_bEndlessAbandoned = true;
+    WaitForSingleObject(hStopper, INFINITE);
+    CloseHandle(hStopper);
+    PlaySoundA(nullptr, nullptr, 0);
+    return bStopped;
+}
+
+// ---- the fixture
+
+template <class TClock>
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLocalTimeSource(ReadTestTime);
+        SetSoundSink(RecordSound);
+        g_bSoundGateOpen = true;
+        g_bEndlessAbandoned = false;
+        TakeSounds();
+        g_testTime = {10, 8, 30, 16, 11, 2026};
+    }
+    void TearDown() override
+    {
+        g_bSoundGateOpen = true;
+        StopChimeTasks();
+        g_pBusyFlag = nullptr;
+        if (m_pClock) {
+            delete m_pClock;
+            m_pClock = nullptr;
+            g_pClock = nullptr;
+        }
+        m_window.Destroy();
+        SetLocalTimeSource(nullptr);
+        SetSoundSink(nullptr);
+    }
+
+    // The model's own globals (redraw counter, tick detector) back to their start, and the busy
+    // flag that the recorded sounds carry.
+    virtual void PrepareModel() = 0;
+
+    // The window, the context and the view as the shell makes them, and an initialised clock
+    // with every bell switch on.
+    void Start(int nWidth = 640, int nHeight = 480, bool bBufferKept = true, bool bTicTac = false)
+    {
+        ASSERT_TRUE(m_window.Create(nWidth, nHeight));
+        m_nWidth = nWidth;
+        m_nHeight = nHeight;
+        m_pClock = new TClock();
+        g_pClock = m_pClock;
+        ResizeView(nWidth, nHeight);
+        InitGLState();
+        m_pClock->m_bBufferKept = bBufferKept ? 1 : 0;
+        m_pClock->m_bTicTac = bTicTac;
+        m_pClock->m_bBellHours = true;
+        m_pClock->m_bBellHalfHours = true;
+        m_pClock->m_bBellQuarterHours = true;
+        PrepareModel();
+        ASSERT_TRUE(m_pClock->Init());
+    }
+
+    // Draws the whole picture in a given state, with the scissor test off so that nothing but
+    // the model's own choice of what to draw decides the result.
+    Frame DrawInState(int32_t nState, float fSeconds)
+    {
+        m_pClock->m_nRedrawState = nState;
+        glDisable(GL_SCISSOR_TEST);
+        glLoadIdentity();
+        m_pClock->Draw(fSeconds);
+        Frame frame = ReadFrame(m_nWidth, m_nHeight);
+        glDisable(GL_SCISSOR_TEST);
+        return frame;
+    }
+
+    Frame DrawFull(float fSeconds) { return DrawInState(kRedrawFull, fSeconds); }
+
+    void SetTime(int nHour, int nMinute, int nSecond)
+    {
+        g_testTime.nHour = nHour;
+        g_testTime.nMinute = nMinute;
+        g_testTime.nSecond = nSecond;
+        m_pClock->Update();
+    }
+
+    // Several hundred frames of the real cycle, with the hands moving (7 seconds at every
+    // Update) and the pendulum or the head swinging, must show the same picture as a fresh full
+    // redraw. pfnMoveModel(nFrame) moves the model's own parts; no call or chime task runs.
+    void CheckNoTrails(const TrailCase& c, const std::function<void(int nFrame)>& pfnMoveModel)
+    {
+        Start(c.nWidth, c.nHeight, c.bBufferKept);
+        g_testTime = {11, 58, 0, 3, 4, 2026};
+        m_pClock->m_bBellHours = false; // the test moves the model itself
+        float fSeconds = 0.0f;
+        const Frame shown = RunRedrawCycle(
+            *m_pClock, c.nWidth, c.nHeight, c.bBufferKept, 600,
+            [&](int nFrame) {
+                if (nFrame % 5 == 0) {
+                    g_testTime.nSecond += 7;
+                    if (g_testTime.nSecond >= 60) {
+                        g_testTime.nSecond -= 60;
+                        g_testTime.nMinute = (g_testTime.nMinute + 1) % 60;
+                        g_testTime.nHour += g_testTime.nMinute == 0;
+                    }
+                }
+                if (pfnMoveModel)
+                    pfnMoveModel(nFrame);
+            },
+            fSeconds);
+        const FrameComparison diff = CompareFrames(shown, DrawFull(fSeconds));
+        // Tolerance: a few pixels where the scissor box's integer edge cuts an anti-aliased edge.
+        EXPECT_LE(diff.nDiffering, c.nWidth * c.nHeight / 2000)
+            << "worst difference " << diff.nWorst << " at pixel (" << diff.nWorstX << ", " << diff.nWorstY
+            << ") from the top left";
+    }
+
+    GLTestWindow m_window;
+    TClock* m_pClock = nullptr;
+    int m_nWidth = 0, m_nHeight = 0;
+};
+
+// A clock fixture run once for each no-trail case.
+template <class TFixture>
+class TrailTest : public TFixture, public ::testing::WithParamInterface<TrailCase> {};
+
+inline std::string TrailCaseLabel(const ::testing::TestParamInfo<TrailCase>& info)
+{
+    return TrailCaseName(info.param);
+}
