@@ -494,12 +494,11 @@ Dialog ReadDialog(int nId, WORD nLanguage, std::string& error)
 
 // ------------------------------------------------------------------ the resource script
 
-// NOTE: the compiler is given this file's absolute path in the source tree, and Wine's drive Z:
-// is the root of the file system: the script and its files are found from there.
+// NOTE: the build names the source tree (__FILE__ is mapped to a relative path, so that the
+// saver holds no build paths), and Wine's drive Z: is the root of the file system.
 std::string SourceFile(const std::string& relative)
 {
-    const std::string self = __FILE__;
-    return "Z:" + self.substr(0, self.rfind("tests/win/")) + relative;
+    return std::string("Z:") + VANTREL_SOURCE_DIR + "/" + relative;
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path)

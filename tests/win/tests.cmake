@@ -12,6 +12,7 @@ add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/wi
                ${CMAKE_SOURCE_DIR}/tests/win/clock_frames.cpp ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
                ${VANTREL_RC})
 target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)
+target_compile_definitions(saver_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_include_directories(saver_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
 gtest_discover_tests(saver_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
                      TEST_PREFIX "win.")
