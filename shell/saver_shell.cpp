@@ -89,6 +89,9 @@ void RunInitPhase()
     g_pClock->m_bBellHours = settings.bBellHours;
     g_pClock->m_bBellHalfHours = settings.bBellHalfHours;
     g_pClock->m_bBellQuarterHours = settings.bBellQuarterHours;
+    g_pClock->m_bQuietHours = settings.bQuietHours;
+    g_pClock->m_nQuietFrom = settings.nQuietFrom;
+    g_pClock->m_nQuietUntil = settings.nQuietUntil;
     g_pClock->Init();
     LARGE_INTEGER nFrequency;
     if (g_pfnQueryPerformanceFrequency(&nFrequency))
