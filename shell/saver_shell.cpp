@@ -2,6 +2,7 @@
 #include "shell/saver_shell.h"
 
 #include "clocks/chime_tasks.h"
+#include "clocks/sound_player.h"
 #include "settings/settings_store.h"
 #include "shell/frame_logic.h"
 #include "shell/saver_host.h"
@@ -92,6 +93,7 @@ void RunInitPhase()
     g_pClock->m_bQuietHours = settings.bQuietHours;
     g_pClock->m_nQuietFrom = settings.nQuietFrom;
     g_pClock->m_nQuietUntil = settings.nQuietUntil;
+    SetClockVolume(settings.nVolume);
     g_pClock->Init();
     LARGE_INTEGER nFrequency;
     if (g_pfnQueryPerformanceFrequency(&nFrequency))
