@@ -79,8 +79,6 @@ protected:
         SetLocalTimeSource(ReadTestTime);
         SetSoundSink(RecordSound);
         ASSERT_TRUE(m_window.Create(640, 480));
-        ResizeView(640, 480);
-        InitGLState();
     }
     void TearDown() override
     {
@@ -100,7 +98,9 @@ protected:
     {
         auto* pClock = new Model();
         m_pClock = pClock;
-        g_pClock = pClock;
+        g_pClock = pClock; // the view writes the window's size into it
+        ResizeView(640, 480);
+        InitGLState();
         pClock->m_bBufferKept = 1;
         pClock->m_bTicTac = true;
         pClock->m_bBellHours = pClock->m_bBellHalfHours = pClock->m_bBellQuarterHours = true;
