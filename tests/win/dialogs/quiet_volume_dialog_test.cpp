@@ -56,6 +56,17 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return Shown(m_hDialog) != before; })) << "key " << nKey << " on " << nControlId;
     }
 
+    // Clicks a time picker's first field, the hours, as a user does before using the arrows.
+    void SelectHourField(int nControlId)
+    {
+        HWND hPicker = GetDlgItem(m_hDialog, nControlId);
+        RECT client;
+        GetClientRect(hPicker, &client);
+        const LPARAM nAt = MAKELPARAM(6, client.bottom / 2);
+        SendMessageA(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, nAt);
+        SendMessageA(hPicker, WM_LBUTTONUP, 0, nAt);
+    }
+
     DialogThread m_dialog;
     HWND m_hDialog = nullptr;
 };
@@ -125,10 +136,12 @@ TEST_P(QuietVolumeDialogTest, DrivenControlsAreStoredOnOk)
     EXPECT_EQ(Shown(m_hDialog), "0 1320-420 00 100 100 %") << "unchecking disables them";
     ClickButton(m_hDialog, IDC_QUIET_HOURS);
 
-    Press(IDC_QUIET_FROM, VK_UP);  // the hour field: 22:00 -> 23:00
+    SelectHourField(IDC_QUIET_FROM);
+    Press(IDC_QUIET_FROM, VK_UP);    // 22:00 -> 23:00
+    SelectHourField(IDC_QUIET_UNTIL);
     Press(IDC_QUIET_UNTIL, VK_DOWN); // 07:00 -> 06:00
-    Press(IDC_VOLUME, VK_NEXT);    // a page down the slider: 100 -> 90
-    Press(IDC_VOLUME, VK_LEFT);    // 90 -> 89
+    Press(IDC_VOLUME, VK_PRIOR);     // a page towards 0: 100 -> 90
+    Press(IDC_VOLUME, VK_LEFT);      // 90 -> 89
     EXPECT_EQ(Shown(m_hDialog), "1 1380-360 11 89 89 %");
     ClickButton(m_hDialog, IDOK);
     ASSERT_EQ(m_dialog.WaitForEnd(5000), IDOK);
