@@ -63,12 +63,13 @@ scan() { # <recording>: known sounds found in it, as "<seconds> <name> <score>"
 count() { grep -c " $2 " "$OUT/$1.txt" || true; } # <run> <sound>
 # The sounds of a run in order of time, one letter each: k for a tick (tic, tac or either half
 # of the loop), d, c and l for the bird's door, call and last call, m for any other sound;
-# repeated ticks show as one k. Matches scoring under 0.7 are left out: a sound's opening also
-# matches other sounds that start alike at about 0.5.
+# repeated ticks show as one k. An m scoring under 0.7 is left out: the door's opening also
+# matches the other call sound at about 0.5. (On a busy machine the true ticks and calls may
+# score as low as 0.6, so those are all kept.)
 shape() {
-  awk '$3 < 0.7 { next }
-       { s = $2 ~ /^(tic|tac|tick1|tick2)$/ ? "k" : $2 == "door" ? "d" : $2 == "call" ? "c" : $2 == "last" ? "l" : "m"
-         if (!(s == "k" && prev == "k")) out = out s; prev = s }
+  awk '{ s = $2 ~ /^(tic|tac|tick1|tick2)$/ ? "k" : $2 == "door" ? "d" : $2 == "call" ? "c" : $2 == "last" ? "l" : "m" }
+       s == "m" && $3 < 0.7 { next }
+       { if (!(s == "k" && prev == "k")) out = out s; prev = s }
        END { print out }' "$OUT/$1.txt"
 }
 # The last second at which a tick is heard.
