@@ -3,15 +3,16 @@
 
 #include "assets/png_texture.h"
 #include "clocks/local_time.h"
+#include "clocks/quiet_hours.h"
 
 #include <windows.h>
 #include <GL/gl.h>
 
 CClock::CClock()
     : m_bTicTac(false), m_bBellHours(false), m_bBellHalfHours(false), m_bBellQuarterHours(false),
-      m_nHour(0), m_nMinute(0), m_nSecond(0), m_nDay(0), m_nMonth(0), m_nYear(0), m_nViewWidth(0),
-      m_nViewHeight(0), m_nViewX(0), m_nViewY(0), m_bBufferKept(0), m_nBannerList(0),
-      m_nRedrawState(kRedrawFull)
+      m_bQuietHours(false), m_nQuietFrom(0), m_nQuietUntil(0), m_nHour(0), m_nMinute(0), m_nSecond(0),
+      m_nDay(0), m_nMonth(0), m_nYear(0), m_nViewWidth(0), m_nViewHeight(0), m_nViewX(0), m_nViewY(0),
+      m_bBufferKept(0), m_nBannerList(0), m_nRedrawState(kRedrawFull)
 {
     LocalTime time;
     if (ReadLocalTime(time))
@@ -46,6 +47,13 @@ void CClock::TakeSnapshot()
     m_nDay.store(time.nDay, std::memory_order_relaxed);
     m_nMonth.store(time.nMonth, std::memory_order_relaxed);
     m_nYear = time.nYear;
+}
+
+bool CClock::IsQuietNow() const
+{
+    const int nMinuteOfDay =
+        m_nHour.load(std::memory_order_relaxed) * 60 + m_nMinute.load(std::memory_order_relaxed);
+    return m_bQuietHours && IsQuietMinute(nMinuteOfDay, m_nQuietFrom, m_nQuietUntil);
 }
 
 void CClock::StandardQuad(float fWidth, float fHeight)

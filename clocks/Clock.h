@@ -24,6 +24,9 @@ public:
     bool m_bBellHours;
     bool m_bBellHalfHours;
     bool m_bBellQuarterHours;
+    bool m_bQuietHours;       // no call, chime or tick starts inside the quiet time
+    int32_t m_nQuietFrom;     // the quiet time's first minute after local midnight
+    int32_t m_nQuietUntil;    // the first minute after it
     // Time snapshot; the fields that call and chime tasks read are atomics (relaxed).
     std::atomic<int32_t> m_nHour;
     std::atomic<int32_t> m_nMinute;
@@ -41,6 +44,9 @@ public:
     int32_t m_bBufferKept;  // 1 when a swap leaves the frame just shown in the back buffer
     uint32_t m_nBannerList; // display list of the sponsor banner
     int32_t m_nRedrawState; // the partial-redraw cycle's state; the shell sets kRedrawFull on a new view
+
+    // Whether the snapshot lies in the quiet time while quiet hours are on.
+    bool IsQuietNow() const;
 
 protected:
     // Every field starts at zero but the minute, which starts as the local time's minute at

@@ -53,8 +53,8 @@ bool CClockMickey::Init()
     StandardQuad(128.0f, 128.0f);
     glEndList();
 
-    if (m_bTicTac)
-        PlayClockSound(kSoundAlarmTicking, kPlayAsyncLoop);
+    KeepLoopInStep();
+    m_bInitDone = true;
 
     m_nRedrawState = kRedrawFull;
     return true;
@@ -101,5 +101,19 @@ void CClockMickey::Update()
 {
     // No chime trigger: the bell switches mean nothing to this clock.
     TakeSnapshot();
+    if (m_bInitDone)
+        KeepLoopInStep();
     ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nMickeyRedrawCount), kAlarmClockBoxes, m_nRedrawState);
+}
+
+void CClockMickey::KeepLoopInStep()
+{
+    const bool bWanted = m_bTicTac && !IsQuietNow();
+    if (bWanted == m_bLooping)
+        return;
+    if (bWanted)
+        PlayClockSound(kSoundAlarmTicking, kPlayAsyncLoop);
+    else
+        StopClockSound();
+    m_bLooping = bWanted;
 }

@@ -95,7 +95,7 @@ bool CClockVantrel::Init()
 
 void CClockVantrel::Draw(float fSeconds)
 {
-    if (m_bTicTac && !m_bBirdOut.load(std::memory_order_relaxed)) {
+    if (m_bTicTac && !m_bBirdOut.load(std::memory_order_relaxed) && !IsQuietNow()) {
         const unsigned nTicks = DetectTicks(g_birdTicks, fSeconds);
         if (nTicks & kTickTic)
             PlayClockSound(kSoundTic, kPlayAsync);
@@ -143,7 +143,8 @@ void CClockVantrel::Update()
 {
     const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
     TakeSnapshot();
-    if (BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours))
+    if (!IsQuietNow() &&
+        BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours))
         StartChimeTask(BirdCallTask, this);
     ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nBirdRedrawCount), kBirdClockBoxes, m_nRedrawState);
 }

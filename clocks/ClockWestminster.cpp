@@ -110,7 +110,7 @@ bool CClockWestminster::Init()
 
 void CClockWestminster::Draw(float fSeconds)
 {
-    if (m_bTicTac && !m_bChiming.load(std::memory_order_relaxed)) {
+    if (m_bTicTac && !m_bChiming.load(std::memory_order_relaxed) && !IsQuietNow()) {
         const unsigned nTicks = DetectTicks(g_westminsterTicks, fSeconds);
         if (nTicks & kTickTic)
             PlayClockSound(kSoundTic, kPlayAsync);
@@ -162,8 +162,8 @@ void CClockWestminster::Update()
 {
     const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
     TakeSnapshot();
-    if (WestminsterChimeDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours,
-                            m_bBellQuarterHours))
+    if (!IsQuietNow() && WestminsterChimeDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours,
+                                             m_bBellHalfHours, m_bBellQuarterHours))
         StartChimeTask(WestminsterChimeTask, this);
     ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nWestminsterRedrawCount), kWestminsterBoxes,
                     m_nRedrawState);

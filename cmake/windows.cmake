@@ -39,7 +39,7 @@ add_library(vantrel_win STATIC
   shell/saver_shell.cpp)
 target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(vantrel_win PRIVATE ${VANTREL_WARNINGS})
-target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm comctl32 gdi32 user32 advapi32 shell32)
+target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm msacm32 comctl32 gdi32 user32 advapi32 shell32)
 
 # The resource script names many generated files; CMake does not see them by itself.
 file(GLOB_RECURSE VANTREL_ASSET_FILES CONFIGURE_DEPENDS

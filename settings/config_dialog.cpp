@@ -1,6 +1,7 @@
-// The configuration dialog: the clock and its sounds, loaded from the stored settings when it
-// opens and stored when OK is pressed; the sound boxes that the chosen clock cannot use are
-// disabled; the About button opens the About box.
+// The configuration dialog: the clock, its sounds, quiet hours and volume, loaded from the stored
+// settings when it opens and stored when OK is pressed; the sound boxes that the chosen clock
+// cannot use are disabled, and the quiet time's pickers while quiet hours are off; the About
+// button opens the About box.
 #include "settings/config_dialog.h"
 
 #include "assets/resource_ids.h"
@@ -10,6 +11,7 @@
 #include "shell/saver_host.h"
 
 #include <commctrl.h>
+#include <cstdio>
 
 namespace {
 
@@ -24,6 +26,58 @@ void ApplyEnablingRule(HWND hDialog, int32_t nClock)
         EnableWindow(GetDlgItem(hDialog, box.nControlId), IsCheckBoxEnabled(box.nControlId, nClock));
 }
 
+void ApplyQuietHoursBox(HWND hDialog)
+{
+    const bool bOn = IsDlgButtonChecked(hDialog, IDC_QUIET_HOURS) == BST_CHECKED;
+    EnableWindow(GetDlgItem(hDialog, IDC_QUIET_FROM), bOn);
+    EnableWindow(GetDlgItem(hDialog, IDC_QUIET_UNTIL), bOn);
+}
+
+void SetPickerTime(HWND hDialog, int nId, int32_t nMinuteOfDay)
+{
+    HWND hPicker = GetDlgItem(hDialog, nId);
+    // Hours and minutes only: the setting has no seconds.
+    SendMessageA(hPicker, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>("HH':'mm"));
+    SYSTEMTIME time = {};
+    time.wYear = 2000; // the picker wants a valid date, which it does not show
+    time.wMonth = 1;
+    time.wDay = 1;
+    time.wHour = static_cast<WORD>(nMinuteOfDay / 60);
+    time.wMinute = static_cast<WORD>(nMinuteOfDay % 60);
+    SendMessageA(hPicker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+}
+
+int32_t PickerTime(HWND hDialog, int nId)
+{
+    SYSTEMTIME time = {};
+    SendMessageA(GetDlgItem(hDialog, nId), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
+    return time.wHour * 60 + time.wMinute;
+}
+
+int32_t VolumeShown(HWND hDialog)
+{
+    return static_cast<int32_t>(SendMessageA(GetDlgItem(hDialog, IDC_VOLUME), TBM_GETPOS, 0, 0));
+}
+
+void ShowVolumeValue(HWND hDialog)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "%d %%", static_cast<int>(VolumeShown(hDialog)));
+    SetDlgItemTextA(hDialog, IDC_VOLUME_VALUE, szText);
+}
+
+void FillQuietHoursAndVolume(HWND hDialog, const ClockSettings& settings)
+{
+    SetPickerTime(hDialog, IDC_QUIET_FROM, settings.nQuietFrom);
+    SetPickerTime(hDialog, IDC_QUIET_UNTIL, settings.nQuietUntil);
+    ApplyQuietHoursBox(hDialog);
+    HWND hSlider = GetDlgItem(hDialog, IDC_VOLUME);
+    SendMessageA(hSlider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
+    SendMessageA(hSlider, TBM_SETPAGESIZE, 0, 10);
+    SendMessageA(hSlider, TBM_SETPOS, TRUE, settings.nVolume);
+    ShowVolumeValue(hDialog);
+}
+
 BOOL OnInitDialog(HWND hDialog)
 {
     ClockSettings settings; // the defaults stand when the key cannot be opened
@@ -35,6 +89,7 @@ BOOL OnInitDialog(HWND hDialog)
     SendMessageA(hClockList, CB_SETCURSEL, static_cast<WPARAM>(settings.nClock), 0);
     for (const DialogCheckBox& box : g_aDialogCheckBoxes)
         CheckDlgButton(hDialog, box.nControlId, settings.*box.pbFlag ? BST_CHECKED : BST_UNCHECKED);
+    FillQuietHoursAndVolume(hDialog, settings);
     // Selecting from code raises no notification: raise it, so that the rule sees the stored clock.
     SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDC_CLOCK, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hClockList));
     return TRUE;
@@ -60,6 +115,9 @@ BOOL OnCommand(HWND hDialog, WPARAM wParam)
         if (HIWORD(wParam) == CBN_SELCHANGE)
             ApplyEnablingRule(hDialog, SelectedClock(hDialog));
         break;
+    case IDC_QUIET_HOURS:
+        ApplyQuietHoursBox(hDialog);
+        break;
     case IDC_ABOUT:
         OpenAboutBox(hDialog);
         break;
@@ -69,16 +127,34 @@ BOOL OnCommand(HWND hDialog, WPARAM wParam)
     return TRUE;
 }
 
+BOOL OnScroll(HWND hDialog, LPARAM lParam)
+{
+    if (reinterpret_cast<HWND>(lParam) != GetDlgItem(hDialog, IDC_VOLUME))
+        return FALSE;
+    ShowVolumeValue(hDialog);
+    return TRUE;
+}
+
+void InitDialogControls()
+{
+    // NOTE: the time pickers need the date classes, which InitCommonControls alone does not
+    // register on Windows. The first message reaches the procedure before the controls exist.
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    InitCommonControlsEx(&classes);
+}
+
 } // namespace
 
-BOOL WINAPI ScreenSaverConfigureDialog(HWND hDialog, UINT nMessage, WPARAM wParam, LPARAM)
+BOOL WINAPI ScreenSaverConfigureDialog(HWND hDialog, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
-    InitCommonControls();
+    InitDialogControls();
     switch (nMessage) {
     case WM_INITDIALOG:
         return OnInitDialog(hDialog);
     case WM_COMMAND:
         return OnCommand(hDialog, wParam);
+    case WM_HSCROLL:
+        return OnScroll(hDialog, lParam);
     default:
         return FALSE;
     }
@@ -91,5 +167,7 @@ void SaveDialogSettings(HWND hDialog)
     bool abChecked[kDialogCheckBoxCount];
     for (int i = 0; i < kDialogCheckBoxCount; ++i)
         abChecked[i] = IsDlgButtonChecked(hDialog, g_aDialogCheckBoxes[i].nControlId) == BST_CHECKED;
-    SaveSettings(SettingsFromControls(SelectedClock(hDialog), abChecked));
+    const DialogLevels levels = {PickerTime(hDialog, IDC_QUIET_FROM), PickerTime(hDialog, IDC_QUIET_UNTIL),
+                                 VolumeShown(hDialog)};
+    SaveSettings(SettingsFromControls(SelectedClock(hDialog), abChecked, levels));
 }

@@ -11,6 +11,7 @@ const DialogCheckBox g_aDialogCheckBoxes[kDialogCheckBoxCount] = {
     {IDC_BELL_HALF_HOURS, &ClockSettings::bBellHalfHours},
     {IDC_BELL_QUARTERS, &ClockSettings::bBellQuarterHours},
     {IDC_TICTAC, &ClockSettings::bTicTac},
+    {IDC_QUIET_HOURS, &ClockSettings::bQuietHours},
 };
 
 bool IsCheckBoxEnabled(int nControlId, int32_t nClock)
@@ -26,11 +27,15 @@ bool IsCheckBoxEnabled(int nControlId, int32_t nClock)
     }
 }
 
-ClockSettings SettingsFromControls(int32_t nSelection, const bool (&abChecked)[kDialogCheckBoxCount])
+ClockSettings SettingsFromControls(int32_t nSelection, const bool (&abChecked)[kDialogCheckBoxCount],
+                                   const DialogLevels& levels)
 {
     ClockSettings settings;
     settings.nClock = nSelection;
     for (int i = 0; i < kDialogCheckBoxCount; ++i)
         settings.*g_aDialogCheckBoxes[i].pbFlag = abChecked[i];
+    settings.nQuietFrom = levels.nQuietFrom;
+    settings.nQuietUntil = levels.nQuietUntil;
+    settings.nVolume = levels.nVolume;
     return settings;
 }

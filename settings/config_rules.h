@@ -12,7 +12,7 @@ struct DialogCheckBox {
     bool ClockSettings::*pbFlag; // the settings flag that it shows and sets
 };
 
-constexpr int kDialogCheckBoxCount = 5;
+constexpr int kDialogCheckBoxCount = 6;
 // The check boxes in the order in which the dialog sets and reads them.
 extern const DialogCheckBox g_aDialogCheckBoxes[kDialogCheckBoxCount];
 
@@ -20,6 +20,14 @@ extern const DialogCheckBox g_aDialogCheckBoxes[kDialogCheckBoxCount];
 // unknown indexes are allowed.
 bool IsCheckBoxEnabled(int nControlId, int32_t nClock);
 
-// The record that the dialog stores: the list's selection (-1 when none) and the boxes' states,
-// in the order of g_aDialogCheckBoxes.
-ClockSettings SettingsFromControls(int32_t nSelection, const bool (&abChecked)[kDialogCheckBoxCount]);
+// What the dialog shows besides the clock list and the check boxes.
+struct DialogLevels {
+    int32_t nQuietFrom;  // the first time picker, in minutes after midnight
+    int32_t nQuietUntil; // the second time picker
+    int32_t nVolume;     // the volume slider, 0 to 100
+};
+
+// The record that the dialog stores: the list's selection (-1 when none), the boxes' states in
+// the order of g_aDialogCheckBoxes, the two times and the volume.
+ClockSettings SettingsFromControls(int32_t nSelection, const bool (&abChecked)[kDialogCheckBoxCount],
+                                   const DialogLevels& levels);

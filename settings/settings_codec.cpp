@@ -1,15 +1,19 @@
-// The six registry values of the settings and how their bytes read and write.
+// The ten registry values of the settings and how their bytes read and write.
 #include "settings/settings_codec.h"
 
 #include <cstring>
 
 const SettingValue g_aSettingValues[kSettingValueCount] = {
-    {"Clock", kSettingDword, &ClockSettings::nClock, nullptr},
-    {"Disable on monitor turn off", kSettingFlag, nullptr, &ClockSettings::bDisableOnMonitorOff},
-    {"Bell hours", kSettingFlag, nullptr, &ClockSettings::bBellHours},
-    {"Bell half-hours", kSettingFlag, nullptr, &ClockSettings::bBellHalfHours},
-    {"Bell quart-hours", kSettingFlag, nullptr, &ClockSettings::bBellQuarterHours},
-    {"TicTac", kSettingFlag, nullptr, &ClockSettings::bTicTac},
+    {"Clock", kSettingDword, &ClockSettings::nClock, nullptr, false, 0, 0},
+    {"Disable on monitor turn off", kSettingFlag, nullptr, &ClockSettings::bDisableOnMonitorOff, false, 0, 0},
+    {"Bell hours", kSettingFlag, nullptr, &ClockSettings::bBellHours, false, 0, 0},
+    {"Bell half-hours", kSettingFlag, nullptr, &ClockSettings::bBellHalfHours, false, 0, 0},
+    {"Bell quart-hours", kSettingFlag, nullptr, &ClockSettings::bBellQuarterHours, false, 0, 0},
+    {"TicTac", kSettingFlag, nullptr, &ClockSettings::bTicTac, false, 0, 0},
+    {"Quiet hours", kSettingFlag, nullptr, &ClockSettings::bQuietHours, false, 0, 0},
+    {"Quiet from", kSettingDword, &ClockSettings::nQuietFrom, nullptr, true, 0, 24 * 60 - 1},
+    {"Quiet until", kSettingDword, &ClockSettings::nQuietUntil, nullptr, true, 0, 24 * 60 - 1},
+    {"Volume", kSettingDword, &ClockSettings::nVolume, nullptr, true, 0, 100},
 };
 
 void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSettings& settings)
@@ -17,7 +21,9 @@ void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSe
     if (value.kind == kSettingDword) {
         const uint32_t nBits = static_cast<uint32_t>(pData[0]) | static_cast<uint32_t>(pData[1]) << 8 |
                                static_cast<uint32_t>(pData[2]) << 16 | static_cast<uint32_t>(pData[3]) << 24;
-        settings.*value.pnNumber = static_cast<int32_t>(nBits);
+        const int32_t nNumber = static_cast<int32_t>(nBits);
+        const bool bInRange = !value.bRanged || (nNumber >= value.nMin && nNumber <= value.nMax);
+        settings.*value.pnNumber = bInRange ? nNumber : ClockSettings().*value.pnNumber;
     } else {
         settings.*value.pbFlag = pData[0] == '1';
     }

@@ -1,4 +1,4 @@
-// The settings record and the six registry values that store it, as a table that drives both
+// The settings record and the ten registry values that store it, as a table that drives both
 // loading and saving. No registry access here: only how each value's bytes become a field.
 #pragma once
 #include <cstddef>
@@ -11,6 +11,10 @@ struct ClockSettings {
     bool bBellHalfHours = true;       // chime or call on the half-hour
     bool bBellQuarterHours = true;    // quarter chimes
     bool bTicTac = true;              // tick sounds
+    bool bQuietHours = false;         // no sound starts inside the quiet time
+    int32_t nQuietFrom = 22 * 60;     // quiet time's first minute after local midnight, 0 to 1439
+    int32_t nQuietUntil = 7 * 60;     // first minute after it; equal to nQuietFrom: no quiet time
+    int32_t nVolume = 100;            // per cent of each sound's own level, 0 (silent) to 100
     int32_t nMonitors = 0;            // 0 the main monitor, 1 every monitor, 2 across all of them
     bool bKeepProportions = false;    // each view at the design's 4:3, black bars around it
 };
@@ -19,7 +23,8 @@ constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";
 constexpr size_t kSettingBufferSize = 64;
 
 enum SettingKind {
-    kSettingDword, // REG_DWORD, read as the first four bytes, little-endian, whatever the type
+    kSettingDword, // REG_DWORD, read as the first four bytes, little-endian, whatever the type;
+                   // a number outside its range, when it has one, reads as the default
     kSettingFlag,  // REG_SZ "0"/"1", true exactly when the first byte is '1'
 };
 
@@ -28,9 +33,12 @@ struct SettingValue {
     SettingKind kind;
     int32_t ClockSettings::*pnNumber; // for kSettingDword
     bool ClockSettings::*pbFlag;      // for kSettingFlag
+    bool bRanged;                     // kSettingDword only: whether nMin and nMax apply
+    int32_t nMin;                     // smallest number kept
+    int32_t nMax;                     // largest number kept
 };
 
-constexpr int kSettingValueCount = 6;
+constexpr int kSettingValueCount = 10;
 extern const SettingValue g_aSettingValues[kSettingValueCount];
 
 // Sets the value's field from a 64-byte buffer holding the value's data (zeros past its end).

@@ -2,6 +2,7 @@
 #include "shell/saver_shell.h"
 
 #include "clocks/chime_tasks.h"
+#include "clocks/sound_player.h"
 #include "settings/settings_store.h"
 #include "shell/frame_logic.h"
 #include "shell/saver_host.h"
@@ -97,6 +98,10 @@ void RunInitPhase()
     g_pClock->m_bBellHours = settings.bBellHours;
     g_pClock->m_bBellHalfHours = settings.bBellHalfHours;
     g_pClock->m_bBellQuarterHours = settings.bBellQuarterHours;
+    g_pClock->m_bQuietHours = settings.bQuietHours;
+    g_pClock->m_nQuietFrom = settings.nQuietFrom;
+    g_pClock->m_nQuietUntil = settings.nQuietUntil;
+    SetClockVolume(settings.nVolume);
     g_pClock->Init();
     LARGE_INTEGER nFrequency;
     if (g_pfnQueryPerformanceFrequency(&nFrequency))

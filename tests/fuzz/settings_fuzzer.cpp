@@ -1,5 +1,5 @@
 // Fuzzes the decoding of the settings values: any bytes of any length, whatever the registry
-// type, read into each of the six fields as the store reads them.
+// type, read into each of the ten fields as the store reads them.
 #include "settings/settings_codec.h"
 
 #include <cstdio>
@@ -20,7 +20,8 @@ bool SameSettings(const ClockSettings& a, const ClockSettings& b)
 {
     return a.nClock == b.nClock && a.bDisableOnMonitorOff == b.bDisableOnMonitorOff && a.bBellHours == b.bBellHours &&
            a.bBellHalfHours == b.bBellHalfHours && a.bBellQuarterHours == b.bBellQuarterHours &&
-           a.bTicTac == b.bTicTac;
+           a.bTicTac == b.bTicTac && a.bQuietHours == b.bQuietHours && a.nQuietFrom == b.nQuietFrom &&
+           a.nQuietUntil == b.nQuietUntil && a.nVolume == b.nVolume;
 }
 
 } // namespace
@@ -44,12 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     int32_t nExpected = 0;
     for (size_t i = 0; i < 4 && i < nSize; ++i)
         nExpected = static_cast<int32_t>(static_cast<uint32_t>(nExpected) | uint32_t{pData[i]} << (8 * i));
-    Check(settings.nClock == nExpected, "the clock is not the first four bytes");
+    for (const SettingValue& value : g_aSettingValues) {
+        if (value.kind != kSettingDword)
+            continue;
+        const bool bInRange = !value.bRanged || (nExpected >= value.nMin && nExpected <= value.nMax);
+        Check(settings.*value.pnNumber == (bInRange ? nExpected : ClockSettings().*value.pnNumber),
+              "a number is not its first four bytes, or its default when out of range");
+    }
     for (const SettingValue& value : g_aSettingValues)
         if (value.kind == kSettingFlag)
             Check(settings.*value.pbFlag == (nSize > 0 && pData[0] == '1'), "a flag is not its first byte being '1'");
     ClockSettings reloaded;
     reloaded.nClock = ~settings.nClock;
+    reloaded.nVolume = ~settings.nVolume;
     for (const SettingValue& value : g_aSettingValues) {
         uint8_t abStored[kSettingBufferSize];
         const size_t nStored = EncodeSettingValue(value, settings, abStored);

@@ -25,7 +25,7 @@ TEST(ConfigRules, CheckBoxesInTheirOrderWithTheirFlags)
     const Row aExpected[kDialogCheckBoxCount] = {
         {1014, &ClockSettings::bDisableOnMonitorOff}, {1002, &ClockSettings::bBellHours},
         {1003, &ClockSettings::bBellHalfHours},       {1005, &ClockSettings::bBellQuarterHours},
-        {1004, &ClockSettings::bTicTac},
+        {1004, &ClockSettings::bTicTac},          {1030, &ClockSettings::bQuietHours},
     };
     for (int i = 0; i < kDialogCheckBoxCount; ++i) {
         EXPECT_EQ(g_aDialogCheckBoxes[i].nControlId, aExpected[i].nControlId) << "row " << i;
@@ -46,6 +46,7 @@ TEST(ConfigRules, EnablingRuleByClockIndex)
         {IDC_BELL_QUARTERS, {false, false, true, false, false}},
         {IDC_TICTAC, {true, true, true, true, true}},
         {IDC_MONITOR_OFF, {true, true, true, true, true}},
+        {IDC_QUIET_HOURS, {true, true, true, true, true}},
     };
     for (const Row& row : aRows)
         for (int32_t nClock = -1; nClock <= 3; ++nClock)
@@ -53,15 +54,17 @@ TEST(ConfigRules, EnablingRuleByClockIndex)
                 << "box " << row.nControlId << ", clock " << nClock;
 }
 
+constexpr DialogLevels kLevels = {1320, 420, 100};
+
 TEST(ConfigRules, SettingsFromControlsTakesEachBoxIntoItsOwnFlag)
 {
     // One box checked at a time, so that two swapped boxes cannot pass.
     for (int nChecked = 0; nChecked < kDialogCheckBoxCount; ++nChecked) {
         bool abChecked[kDialogCheckBoxCount] = {};
         abChecked[nChecked] = true;
-        const ClockSettings settings = SettingsFromControls(1, abChecked);
+        const ClockSettings settings = SettingsFromControls(1, abChecked, kLevels);
         const bool abFlags[] = {settings.bDisableOnMonitorOff, settings.bBellHours, settings.bBellHalfHours,
-                                settings.bBellQuarterHours, settings.bTicTac};
+                                settings.bBellQuarterHours, settings.bTicTac, settings.bQuietHours};
         for (int i = 0; i < kDialogCheckBoxCount; ++i)
             EXPECT_EQ(abFlags[i], i == nChecked) << "box " << nChecked << " checked, flag " << i;
     }
@@ -69,9 +72,18 @@ TEST(ConfigRules, SettingsFromControlsTakesEachBoxIntoItsOwnFlag)
 
 TEST(ConfigRules, SettingsFromControlsKeepsTheSelectionAsIs)
 {
-    const bool abAll[kDialogCheckBoxCount] = {true, true, true, true, true};
+    const bool abAll[kDialogCheckBoxCount] = {true, true, true, true, true, true};
     for (int32_t nSelection : {-1, 0, 1, 2})
-        EXPECT_EQ(SettingsFromControls(nSelection, abAll).nClock, nSelection);
+        EXPECT_EQ(SettingsFromControls(nSelection, abAll, kLevels).nClock, nSelection);
+}
+
+TEST(ConfigRules, SettingsFromControlsTakesTheTimesAndTheVolume)
+{
+    const bool abNone[kDialogCheckBoxCount] = {};
+    const ClockSettings settings = SettingsFromControls(0, abNone, DialogLevels{75, 1439, 37});
+    EXPECT_EQ(settings.nQuietFrom, 75);
+    EXPECT_EQ(settings.nQuietUntil, 1439);
+    EXPECT_EQ(settings.nVolume, 37);
 }
 
 } // namespace

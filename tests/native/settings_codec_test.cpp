@@ -20,8 +20,9 @@ bool DecodeFlag(const void* pData, size_t nSize) { return Decode(5, pData, nSize
 
 TEST(SettingsCodec, TableNamesAndOrder)
 {
-    const char* apszNames[] = {"Clock", "Disable on monitor turn off", "Bell hours", "Bell half-hours",
-                               "Bell quart-hours", "TicTac"};
+    const char* apszNames[] = {"Clock",       "Disable on monitor turn off", "Bell hours", "Bell half-hours",
+                               "Bell quart-hours", "TicTac", "Quiet hours", "Quiet from", "Quiet until",
+                               "Volume"};
     for (int i = 0; i < kSettingValueCount; ++i)
         EXPECT_STREQ(g_aSettingValues[i].pszName, apszNames[i]);
     EXPECT_EQ(g_aSettingValues[0].kind, kSettingDword);
@@ -54,6 +55,41 @@ TEST(SettingsCodec, ClockIsTheFirstFourBytesLittleEndianWhateverTheType)
     EXPECT_EQ(Decode(0, abShort, 1).nClock, 1); // missing bytes read as zero
 }
 
+TEST(SettingsCodec, QuietHoursAndVolume)
+{
+    const ClockSettings defaults;
+    EXPECT_FALSE(defaults.bQuietHours);
+    EXPECT_EQ(defaults.nQuietFrom, 1320);
+    EXPECT_EQ(defaults.nQuietUntil, 420);
+    EXPECT_EQ(defaults.nVolume, 100);
+    EXPECT_TRUE(Decode(6, "1", 2).bQuietHours);
+    EXPECT_FALSE(Decode(6, "0", 2).bQuietHours);
+
+    // A number inside its range is kept, one outside it reads as the default.
+    struct Case {
+        int nValue;
+        uint32_t nStored;
+        int32_t nExpected;
+    };
+    const Case aCases[] = {
+        {7, 0, 0},          {7, 1439, 1439},    {7, 1440, 1320},    {7, 0xFFFFFFFF, 1320}, {7, 0x80000000, 1320},
+        {8, 0, 0},          {8, 1439, 1439},    {8, 1440, 420},     {8, 0xFFFFFFFF, 420},
+        {9, 0, 0},          {9, 50, 50},        {9, 100, 100},      {9, 101, 100},         {9, 0xFFFFFFFF, 100},
+    };
+    for (const Case& c : aCases) {
+        const SettingValue& value = g_aSettingValues[c.nValue];
+        const uint8_t abData[4] = {static_cast<uint8_t>(c.nStored), static_cast<uint8_t>(c.nStored >> 8),
+                                   static_cast<uint8_t>(c.nStored >> 16), static_cast<uint8_t>(c.nStored >> 24)};
+        ClockSettings settings;
+        settings.*value.pnNumber = 12345;
+        DecodeSettingData(value, abData, sizeof abData, settings);
+        EXPECT_EQ(settings.*value.pnNumber, c.nExpected) << value.pszName << " stored as " << c.nStored;
+    }
+    // "Clock" keeps any number: the saver reports an unknown clock itself.
+    const uint8_t abLarge[] = {0x40, 0x42, 0x0F, 0x00};
+    EXPECT_EQ(Decode(0, abLarge, 4).nClock, 1000000);
+}
+
 TEST(SettingsCodec, DataLongerThanTheBufferIsUnreadable)
 {
     // 64 bytes fill the buffer exactly and still read; from 65 bytes on the field is left alone,
@@ -65,13 +101,17 @@ TEST(SettingsCodec, DataLongerThanTheBufferIsUnreadable)
         for (size_t nSize : {kSettingBufferSize, kSettingBufferSize + 1, size_t{4096}}) {
             data.resize(nSize, '0');
             ClockSettings settings;
-            settings.nClock = 7;
+            if (value.kind == kSettingDword)
+                settings.*value.pnNumber = 7;
             const bool bRead = DecodeSettingData(value, reinterpret_cast<const uint8_t*>(data.data()), nSize, settings);
             EXPECT_EQ(bRead, nSize <= kSettingBufferSize) << value.pszName << ", " << nSize << " bytes";
+            // 0x31313130 is outside every ranged value's range: those read it as their default.
+            const int32_t nRead = value.bRanged ? ClockSettings().*value.pnNumber : 0x31313130;
             if (value.kind == kSettingDword)
-                EXPECT_EQ(settings.nClock, bRead ? 0x31313130 : 7) << value.pszName << ", " << nSize << " bytes";
-            else
-                EXPECT_EQ(settings.*value.pbFlag, !bRead) << value.pszName << ", " << nSize << " bytes";
+                EXPECT_EQ(settings.*value.pnNumber, bRead ? nRead : 7) << value.pszName << ", " << nSize << " bytes";
+            else // a readable "0..." reads false; an unreadable value keeps the default
+                EXPECT_EQ(settings.*value.pbFlag, !bRead && ClockSettings().*value.pbFlag)
+                    << value.pszName << ", " << nSize << " bytes";
         }
     }
 }
@@ -88,6 +128,16 @@ TEST(SettingsCodec, EncodesWhatItDecodes)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(abData)), "0");
     ASSERT_EQ(EncodeSettingValue(g_aSettingValues[4], settings, abData), 2u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(abData)), "1");
+
+    settings.bQuietHours = true;
+    settings.nQuietUntil = 1439;
+    settings.nVolume = 37;
+    ASSERT_EQ(EncodeSettingValue(g_aSettingValues[6], settings, abData), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(abData)), "1");
+    ASSERT_EQ(EncodeSettingValue(g_aSettingValues[8], settings, abData), 4u);
+    EXPECT_EQ(std::memcmp(abData, "\x9F\x05\0\0", 4), 0);
+    ASSERT_EQ(EncodeSettingValue(g_aSettingValues[9], settings, abData), 4u);
+    EXPECT_EQ(std::memcmp(abData, "\x25\0\0\0", 4), 0);
 }
 
 } // namespace

@@ -139,4 +139,75 @@ TEST_F(SettingsStoreTest, ValuesOfOtherTypesAndSizes)
     }
 }
 
+TEST_F(SettingsStoreTest, QuietHoursAndVolumeOfEveryTypeAndSize)
+{
+    struct Case {
+        const char* pszName;
+        DWORD nType;
+        std::vector<uint8_t> data;
+        int32_t nExpected; // the number read, or for "Quiet hours" 0 or 1
+    };
+    const Case aCases[] = {
+        {"Quiet hours", REG_SZ, Bytes("1", 2), 1},
+        {"Quiet hours", REG_SZ, Bytes("0", 2), 0},
+        {"Quiet hours", REG_DWORD, {1, 0, 0, 0}, 0},
+        {"Quiet hours", REG_BINARY, {0x31}, 1},
+        {"Quiet hours", REG_BINARY, {}, 0},
+        {"Quiet hours", REG_SZ, Bytes(std::string(65, '1').c_str(), 65), 0},
+        {"Quiet from", REG_DWORD, {0x9F, 0x05, 0, 0}, 1439},
+        {"Quiet from", REG_DWORD, {0xA0, 0x05, 0, 0}, 1320}, // 1440: out of range
+        {"Quiet from", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, 1320},
+        {"Quiet from", REG_BINARY, {60}, 60},                 // short: the missing bytes read as zero
+        {"Quiet from", REG_QWORD, {30, 0, 0, 0, 9, 9, 9, 9}, 30},
+        {"Quiet from", REG_SZ, Bytes("9", 2), 57},            // the character code of "9", in range
+        {"Quiet until", REG_DWORD, {0, 0, 0, 0}, 0},
+        {"Quiet until", REG_BINARY, std::vector<uint8_t>(65, 1), 420},
+        {"Quiet until", REG_MULTI_SZ, Bytes("\0\0", 2), 0},
+        {"Volume", REG_DWORD, {50, 0, 0, 0}, 50},
+        {"Volume", REG_DWORD, {101, 0, 0, 0}, 100},
+        {"Volume", REG_DWORD, {0, 0, 0, 0}, 0},
+        {"Volume", REG_SZ, Bytes("5", 2), 53},                // '5' is 0x35: 53, in range
+        {"Volume", REG_EXPAND_SZ, Bytes("50", 3), 100},       // 0x3035: out of range
+        {"Volume", REG_BINARY, std::vector<uint8_t>(64, 0), 0},
+    };
+    for (const Case& c : aCases) {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        WriteValue(c.pszName, c.nType, c.data);
+        ClockSettings settings;
+        ASSERT_TRUE(LoadSettings(settings));
+        const std::string row = std::string(c.pszName) + " type " + std::to_string(c.nType) + " size " +
+                                std::to_string(c.data.size());
+        const int32_t nRead = std::string(c.pszName) == "Quiet hours" ? settings.bQuietHours
+                              : std::string(c.pszName) == "Quiet from" ? settings.nQuietFrom
+                              : std::string(c.pszName) == "Quiet until" ? settings.nQuietUntil
+                                                                         : settings.nVolume;
+        EXPECT_EQ(nRead, c.nExpected) << row;
+        EXPECT_TRUE(settings.bBellHours && settings.bTicTac && settings.nClock == 0) << row << ": nothing else lost";
+    }
+}
+
+TEST_F(SettingsStoreTest, QuietHoursAndVolumeRoundTrip)
+{
+    ClockSettings saved;
+    saved.bQuietHours = true;
+    saved.nQuietFrom = 0;
+    saved.nQuietUntil = 1439;
+    saved.nVolume = 0;
+    ASSERT_TRUE(SaveSettings(saved));
+    ClockSettings loaded;
+    ASSERT_TRUE(LoadSettings(loaded));
+    EXPECT_TRUE(loaded.bQuietHours);
+    EXPECT_EQ(loaded.nQuietFrom, 0);
+    EXPECT_EQ(loaded.nQuietUntil, 1439);
+    EXPECT_EQ(loaded.nVolume, 0);
+    DWORD nType = 0;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(ReadValue("Quiet hours", nType, data));
+    EXPECT_EQ(nType, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(data, Bytes("1", 2));
+    ASSERT_TRUE(ReadValue("Quiet until", nType, data));
+    EXPECT_EQ(nType, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(data, (std::vector<uint8_t>{0x9F, 0x05, 0, 0}));
+}
+
 } // namespace

@@ -134,6 +134,10 @@ TEST_P(ConfigDialogTest, OkStoresExactlyWhatIsShownDisabledBoxesIncluded)
         {"Bell half-hours", {REG_SZ, SzBytes("0")}},
         {"Bell quart-hours", {REG_SZ, SzBytes("0")}},
         {"TicTac", {REG_SZ, SzBytes("1")}},
+        {"Quiet hours", {REG_SZ, SzBytes("0")}},
+        {"Quiet from", {REG_DWORD, DwordBytes(1320)}},
+        {"Quiet until", {REG_DWORD, DwordBytes(420)}},
+        {"Volume", {REG_DWORD, DwordBytes(100)}},
     };
     EXPECT_EQ(ReadSettingsKey(), expected);
 }

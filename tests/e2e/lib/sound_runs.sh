@@ -1,0 +1,77 @@
+# Shared by the end-to-end scripts that record the saver's sound at faked local times: start
+# and stop the recorder and the saver, and find the saver's sounds in a recording. Source it
+# after lib/e2e.sh and set OUT (the run's directory) first.
+SCAN="$ROOT/build/native/soundscan"
+SOUNDS="$ROOT/assets/sounds"
+FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+[ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
+# A recorder or saver left running would hold ctest's output open until the test's timeout.
+SAVER=""
+REC=""
+trap 'kill $SAVER $REC 2>/dev/null || true' EXIT
+
+record_start() { # <file>
+  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
+  REC=$!
+  sleep 0.3
+}
+record_stop() {
+  sleep 0.5
+  kill -INT "$REC" 2>/dev/null || true
+  wait "$REC" 2>/dev/null || true
+}
+# Starts the saver, with a faked local time when given ("YYYY-mm-dd HH:MM:SS"), and waits for
+# its window.
+saver_start() {
+  if [ -n "${1:-}" ]; then
+    LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  else
+    "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  fi
+  SAVER=$!
+  "$WINE" "$PROBE" saver 15000 >/dev/null ||
+    { echo "FAIL: no saver window within 15 s of its start${1:+ at $1}" >&2; exit 1; }
+}
+saver_close() {
+  xdotool key a
+  wait_exit "$SAVER" 10
+  stop "$SAVER"
+}
+# Records one run of the saver: <name> <faked start> <seconds>.
+run() {
+  record_start "$OUT/$1.wav"
+  saver_start "$2"
+  sleep "$3"
+  saver_close
+  record_stop
+  scan "$OUT/$1.wav" >"$OUT/$1.txt"
+  echo "--- $1 (from $2)"
+  cat "$OUT/$1.txt"
+}
+mono() { sox "$1" -r 11025 -c 1 "$2"; }
+for id in 128 135 136 137 138 139 140 141 142 202 203 204; do
+  mono "$SOUNDS/$id.wav" "$OUT/$id.wav"
+done
+sox "$OUT/142.wav" "$OUT/tick1.wav" trim 0 0.25
+sox "$OUT/142.wav" "$OUT/tick2.wav" trim 0.25 0.25
+scan() { # <recording>: known sounds found in it, as "<seconds> <name> <score>"
+  mono "$1" "$1.mono.wav"
+  "$SCAN" "$1.mono.wav" tick1="$OUT/tick1.wav" tick2="$OUT/tick2.wav" tic="$OUT/141.wav" tac="$OUT/135.wav" \
+    feast="$OUT/128.wav" half="$OUT/136.wav" quarter="$OUT/137.wav" three-quarter="$OUT/138.wav" \
+    full-hour="$OUT/139.wav" strike="$OUT/140.wav" door="$OUT/202.wav" call="$OUT/203.wav" last="$OUT/204.wav"
+}
+count() { grep -c " $2 " "$OUT/$1.txt" || true; } # <run> <sound>
+# The sounds of a run in order of time, one letter each: k for a tick (tic, tac or either half
+# of the loop), d, c and l for the bird's door, call and last call, m for any other sound;
+# repeated ticks show as one k. An m scoring under 0.7 is left out: the door's opening also
+# matches the other call sound at about 0.5. (On a busy machine the true ticks and calls may
+# score as low as 0.6, so those are all kept.)
+shape() {
+  awk '{ s = $2 ~ /^(tic|tac|tick1|tick2)$/ ? "k" : $2 == "door" ? "d" : $2 == "call" ? "c" : $2 == "last" ? "l" : "m" }
+       s == "m" && $3 < 0.7 { next }
+       { if (!(s == "k" && prev == "k")) out = out s; prev = s }
+       END { print out }' "$OUT/$1.txt"
+}
+# The last second at which a tick is heard.
+last_tick() { awk '$2 ~ /^(tic|tac|tick1|tick2)$/ { t = $1 } END { print t + 0 }' "$OUT/$1.txt"; }
+
