@@ -62,12 +62,26 @@ target_sources(dpi_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc PROPERTIES
   OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/Vantrel.manifest)
 
-# End-to-end scripts that run the real Vantrel.scr.
+# End-to-end scripts that run the real Vantrel.scr. One that starts a bench of its own
+# (e2e_bench: display, sound server and a copy of the Wine prefix) shares nothing with the
+# others and runs beside them; one that uses the bench of make test runs alone. The scripts
+# that time what they hear (ticks a quarter or half a second apart, a chime's pause, a sound's
+# length, a close no slower than another) take turns: two of them at once on two cores stall
+# Wine's sound output now and then.
+set(VANTREL_SOUND_TIMING alarm_clock bird_clock dialogs sound_playback westminster_clock)
 file(GLOB VANTREL_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
 foreach(script ${VANTREL_E2E})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e.${name} COMMAND ${script} ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  file(STRINGS ${script} own_bench REGEX "^ *e2e_bench ")
+  if(NOT own_bench)
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  elseif(name IN_LIST VANTREL_SOUND_TIMING)
+    # COST: the long scripts start first, while the short tests fill the gaps.
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 COST 100 RESOURCE_LOCK sound_timing)
+  else()
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 COST 100)
+  endif()
 endforeach()
 
 # The reliability scripts, short: a minute of soak per clock, and a close in the middle of a
@@ -77,7 +91,7 @@ add_test(NAME soak.short COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/soak.sh ${CMAKE_
          --out ${CMAKE_BINARY_DIR}/soak-short)
 add_test(NAME soak.close_mid_sound COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/close_mid_sound.sh ${CMAKE_BINARY_DIR}
          --bird 1 --chime 1)
-set_tests_properties(soak.short soak.close_mid_sound PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+set_tests_properties(soak.short soak.close_mid_sound PROPERTIES TIMEOUT 900 COST 200)
 
 # Both savers and their packages: the 32-bit saver comes from the 32-bit build.
 set(VANTREL_X86_BUILD ${CMAKE_SOURCE_DIR}/build/windows-x86 CACHE PATH
