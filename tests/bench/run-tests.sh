@@ -15,6 +15,7 @@ ctest --test-dir build/fuzz --output-on-failure --timeout 600 -j2 || status=1
 bench_template build/windows-x64/wineprefix-template
 bench_start build/windows-x64 || { echo "run-tests: the test bench did not start" >&2; exit 1; }
 # The end-to-end and soak scripts have benches of their own and mostly wait on the saver, so
-# four run at a time; the registry users of this bench take turns (RESOURCE_LOCK registry).
-ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j4 || status=1
+# three run at a time; the registry users of this bench take turns (RESOURCE_LOCK registry),
+# and so do the scripts that time what they hear (RESOURCE_LOCK sound_timing).
+ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j3 || status=1
 exit $status
