@@ -81,8 +81,9 @@ done
 # of the clock at that time, but for the rocking head.
 reg_sz TicTac 0
 record_start "$OUT/silent.wav"
-saver_start "2026-03-03 10:08:28"
-saver_until 2
+saver_start "2026-03-03 10:08:20"
+wait_picture "$OUT/alarm-clock.png" 2 || true
+saver_until 10
 import -window root "$OUT/alarm-clock.png"
 saver_for 4
 saver_close

@@ -21,8 +21,9 @@ xdotool mousemove 500 400
 # is the generator's composed picture of the clock at that time, but for the pendulum and the
 # bird, out in that picture.
 record_start "$OUT/ticks.wav"
-saver_start "2026-03-03 10:08:25"
-saver_until 5
+saver_start "2026-03-03 10:08:20"
+wait_picture "$OUT/bird-clock.png" 0 || true
+saver_until 10
 import -window root "$OUT/bird-clock.png"
 saver_for 7
 saver_close

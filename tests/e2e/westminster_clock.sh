@@ -174,8 +174,9 @@ done
 
 # At 10:08:30 the screenshot is the generator's composed picture of the clock at that time, but
 # for the pendulum.
-saver_start "2026-03-03 10:08:27"
-saver_until 3
+saver_start "2026-03-03 10:08:20"
+wait_picture "$OUT/westminster.png" 1 || true
+saver_until 10
 import -window root "$OUT/westminster.png"
 saver_close
 check "the screenshot at 10:08:30 is the composed picture" clock_matches "$OUT/westminster.png" 1
