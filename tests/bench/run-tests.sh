@@ -17,5 +17,7 @@ bench_start build/windows-x64 || { echo "run-tests: the test bench did not start
 # The end-to-end and soak scripts have benches of their own and mostly wait on the saver, so
 # three run at a time; the registry users of this bench take turns (RESOURCE_LOCK registry),
 # and so do the scripts that time what they hear (RESOURCE_LOCK sound_timing).
+rm -f "$WINEPREFIX.restarts"
 ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j3 || status=1
+echo "run-tests: Wine ended a test program at once, with no output, $(cat "$WINEPREFIX.restarts" 2>/dev/null | wc -l) time(s)"
 exit $status
