@@ -2,7 +2,8 @@
 # OpenGL failure paths), a PulseAudio daemon with a null sink named "nul" whose monitor can be
 # recorded, and a persistent wine server on a private prefix inside the build tree.
 # Source it, then: bench_start <windows build dir>; ...; bench_stop.
-# Each run has its own display numbers and runtime directory, so two runs do not collide.
+# Each run has its own display numbers and runtime directory, so two runs do not collide; a
+# prefix that does not exist yet is copied from VANTREL_PREFIX_TEMPLATE when set (bench_template).
 # Options, in the environment: VANTREL_SCREEN the screen's size (1024x768x24);
 # VANTREL_MONITORS monitors side by side instead, e.g. "1280x1024 *1024x768 800x600" (a "*"
 # marks the primary one, else the first is), seen by Wine through Xinerama; VANTREL_NO_SOUND=1
@@ -47,6 +48,35 @@ bench_set_monitors() {
   done
 }
 
+bench_new_prefix() { # a new prefix at $WINEPREFIX, its server gone
+  "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+  # NOTE: the server that wineboot started is not persistent and would exit a few seconds into
+  # the tests; a persistent one started then would find it running and do nothing, and a
+  # program starting just as it exits fails at once. Let it go first.
+  "$WINESERVER" -w >/dev/null 2>&1 || true
+}
+
+# A copy of a prefix. Its system32 (600 MB of Wine's DLLs, which Wine only reads) is made of
+# hard links to the template's files; what a program installs there is a file of the copy's own.
+bench_copy_prefix() { # <template> <new prefix>
+  mkdir -p "$2"
+  tar -C "$1" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$2" -xf -
+  cp -al "$1/drive_c/windows/system32" "$2/drive_c/windows/"
+}
+
+# Makes <dir> a new Wine prefix, once, and exports it as VANTREL_PREFIX_TEMPLATE: every bench
+# started after it copies this prefix (a second or two) instead of making its own (ten or more).
+# No program runs in it, so every copy starts the same.
+bench_template() { # <dir>
+  template=$(mkdir -p "$(dirname "$1")" && cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  if [ ! -f "$template/system.reg" ]; then
+    echo "bench: creating the Wine prefix that the benches copy (once per build tree)"
+    rm -rf "$template"
+    (WINEPREFIX=$template WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" bench_new_prefix)
+  fi
+  export VANTREL_PREFIX_TEMPLATE="$template"
+}
+
 bench_start() {
   build=$(cd "$1" && pwd)
   BENCH_DIR=$(mktemp -d /tmp/vantrel-bench.XXXXXX)
@@ -82,12 +112,12 @@ bench_start() {
 
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "bench: creating the Wine prefix (once per build tree)"
-    "$WINE" wineboot -i </dev/null >/dev/null 2>&1
-    # NOTE: the server that wineboot started is not persistent and would exit a few seconds into
-    # the tests; -p below would find it running and do nothing, and a program starting just as
-    # it exits fails at once. Let it go first.
-    "$WINESERVER" -w >/dev/null 2>&1 || true
+    if [ -n "${VANTREL_PREFIX_TEMPLATE:-}" ] && [ -f "$VANTREL_PREFIX_TEMPLATE/system.reg" ]; then
+      bench_copy_prefix "$VANTREL_PREFIX_TEMPLATE" "$WINEPREFIX"
+    else
+      echo "bench: creating the Wine prefix (once per build tree)"
+      bench_new_prefix
+    fi
   fi
   if [ -n "${VANTREL_MONITORS:-}" ]; then
     # Wine then asks Xinerama for the monitors, not the display's one RandR output. The desktop

@@ -11,7 +11,13 @@ ctest --test-dir build/native --output-on-failure --timeout 600 -j2 || status=1
 # Each fuzz target's committed corpus once, then a short run from it.
 ctest --test-dir build/fuzz --output-on-failure --timeout 600 -j2 || status=1
 
+# Every bench, this one and those the end-to-end scripts start, copies one new prefix.
+bench_template build/windows-x64/wineprefix-template
 bench_start build/windows-x64 || { echo "run-tests: the test bench did not start" >&2; exit 1; }
-# Two at a time: the end-to-end tests run alone, the registry users take turns.
-ctest --test-dir build/windows-x64 --output-on-failure --timeout 600 -j2 || status=1
+# The end-to-end and soak scripts have benches of their own and mostly wait on the saver, so
+# three run at a time; the registry users of this bench take turns (RESOURCE_LOCK registry),
+# and so do the scripts that time what they hear (RESOURCE_LOCK sound_timing).
+rm -f "$WINEPREFIX.restarts"
+ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j3 || status=1
+echo "run-tests: Wine ended a test program at once, with no output, $(cat "$WINEPREFIX.restarts" 2>/dev/null | wc -l) time(s)"
 exit $status

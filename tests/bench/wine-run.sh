@@ -3,7 +3,8 @@
 # Now and then Wine ends a program at once, before any of its code runs: no output, a failing
 # exit code, in hundredths of a second (seen in CI on a test that passes every other time). Such
 # a start is made once more. Every test program prints before it can fail, so a test that ran
-# and failed is never repeated.
+# and failed is never repeated. Each such start is also noted in <prefix>.restarts, which
+# run-tests.sh counts, since ctest shows the output of passing tests to no one.
 # usage: wine-run.sh <program.exe> [arguments...]   (WINEPREFIX and the like in the environment)
 WINE=/usr/lib/wine/wine64
 dir=$(mktemp -d /tmp/vantrel-wine-run.XXXXXX)
@@ -15,7 +16,8 @@ while :; do
   code=$?
   if [ "$code" -ne 0 ] && [ "$attempt" -eq 1 ] && [ $(($(date +%s) - start)) -le 1 ] &&
     [ ! -s "$dir/out" ] && [ ! -s "$dir/err" ]; then
-    echo "wine-run: $1 ended at once with exit code $code and no output; starting it again" >&2
+    echo "wine-run: $1 ended at once with exit code $code and no output; starting it again" |
+      tee -a "${WINEPREFIX:?}.restarts" >&2
     attempt=2
     continue
   fi

@@ -4,45 +4,11 @@
 # :00, :15, :30 and :45 with every bell switch on (the time faked just before), and silence
 # with the tick switch off.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-SCAN="$ROOT/build/native/soundscan"
-SOUNDS="$ROOT/assets/sounds"
-FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 OUT="$BUILD/e2e-alarm-clock"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
-# A recorder or saver left running would hold ctest's output open until the test's timeout.
-SAVER=""
-REC=""
-trap 'kill $SAVER $REC 2>/dev/null || true' EXIT
-
-record_start() { # <file>
-  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
-  REC=$!
-  sleep 0.3
-}
-record_stop() {
-  sleep 0.5
-  kill -INT "$REC" 2>/dev/null || true
-  wait "$REC" 2>/dev/null || true
-}
-# Starts the saver, with a faked local time when given ("YYYY-mm-dd HH:MM:SS").
-saver_start() {
-  if [ -n "${1:-}" ]; then
-    LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  else
-    "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  fi
-  SAVER=$!
-  "$WINE" "$PROBE" saver 15000 >/dev/null ||
-    { echo "FAIL: no saver window within 15 s of its start${1:+ at $1}" >&2; exit 1; }
-}
-saver_close() {
-  xdotool key a
-  wait_exit "$SAVER" 10
-  stop "$SAVER"
-}
+e2e_bench "$OUT"
 
 # The loop (142.wav, half a second) holds two ticks, at its start and a quarter second in, the
 # second a little different from the first. Each half of the loop is looked for on its own, so
@@ -100,26 +66,29 @@ xdotool mousemove 500 400
 
 # Every bell switch on (the settings' defaults): the minute turns to :15, :00, :30 and :45
 # about three seconds after each start, and the loop goes on alone through it (any other sound
-# would also cut the loop off). The first run also takes a screenshot of the clock.
+# would also cut the loop off).
 for start in "10:14:57" "11:59:57" "12:29:57" "12:44:57"; do
   record_start "$OUT/$start.wav"
   saver_start "2026-03-03 $start"
   sleep 4.5
-  [ "$start" = "10:14:57" ] && import -window root "$OUT/alarm-clock.png"
   saver_close
   record_stop
   scan "$OUT/$start.wav" >"$OUT/$start.txt"
   check "only the loop's ticks, four a second, across the minute after $start" loop_only "$OUT/$start.txt" 12
 done
-check "the screenshot shows a picture" [ "$(convert "$OUT/alarm-clock.png" -format '%[fx:mean>0.02]' info:)" = 1 ]
 
-# The tick switch off: silence.
+# The tick switch off: silence. At 10:08:30 the screenshot is the generator's composed picture
+# of the clock at that time, but for the rocking head.
 reg_sz TicTac 0
 record_start "$OUT/silent.wav"
-saver_start
-sleep 4
+saver_start "2026-03-03 10:08:20"
+wait_picture "$OUT/alarm-clock.png" 2 || true
+saver_until 10
+import -window root "$OUT/alarm-clock.png"
+saver_for 4
 saver_close
 record_stop
+check "the screenshot at 10:08:30 is the composed picture" clock_matches "$OUT/alarm-clock.png" 2
 peak=$(sox "$OUT/silent.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
 check "silence with the tick switch off (peak $peak)" awk -v p="$peak" 'BEGIN { exit !(p != "" && p < 0.001) }'
 

@@ -3,40 +3,12 @@
 # in the recorded sound, the bird's call at the full hour (the time faked just before it), and
 # closing the saver in the middle of a call, many times over.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-SCAN="$ROOT/build/native/soundscan"
-SOUNDS="$ROOT/assets/sounds"
-FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 OUT="$BUILD/e2e-bird-clock"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
+e2e_bench "$OUT"
 
-record_start() { # <file>
-  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
-  REC=$!
-  sleep 0.3
-}
-record_stop() {
-  sleep 0.5
-  kill -INT "$REC" 2>/dev/null || true
-  wait "$REC" 2>/dev/null || true
-}
-# Starts the saver, with a faked local time when given ("YYYY-mm-dd HH:MM:SS").
-saver_start() {
-  if [ -n "${1:-}" ]; then
-    LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  else
-    "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  fi
-  SAVER=$!
-  "$WINE" "$PROBE" saver 15000 >/dev/null
-}
-saver_close() {
-  xdotool key a
-  wait_exit "$SAVER" 10
-  stop "$SAVER"
-}
 scan() { # <recording>: known sounds found in it
   "$SCAN" "$1" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" door="$SOUNDS/202.wav" call="$SOUNDS/203.wav" \
     last="$SOUNDS/204.wav"
@@ -45,11 +17,15 @@ scan() { # <recording>: known sounds found in it
 reg_reset
 xdotool mousemove 500 400
 
-# Ticks twice a second, alternating, and a screenshot of the running clock.
+# Ticks twice a second, alternating, and a screenshot of the running clock at 10:08:30, which
+# is the generator's composed picture of the clock at that time, but for the pendulum and the
+# bird, out in that picture.
 record_start "$OUT/ticks.wav"
-saver_start
-sleep 7
+saver_start "2026-03-03 10:08:20"
+wait_picture "$OUT/bird-clock.png" 0 || true
+saver_until 10
 import -window root "$OUT/bird-clock.png"
+saver_for 7
 saver_close
 record_stop
 scan "$OUT/ticks.wav" >"$OUT/ticks.txt"
@@ -64,7 +40,7 @@ check "the ticks alternate half a second apart" awk '
     prev = $2; t = $1
   }
   END { exit bad > 1 }' "$OUT/ticks.txt"
-check "the screenshot shows a picture" [ "$(convert "$OUT/bird-clock.png" -format '%[fx:mean>0.02]' info:)" = 1 ]
+check "the screenshot at 10:08:30 is the composed picture" clock_matches "$OUT/bird-clock.png" 0
 
 # At 14:00 the bird comes out: the door, one call, the last call and the door, and no tick
 # in between.

@@ -5,18 +5,12 @@
 # the next full-screen start (the Westminster clock, no quarter chime with quarters off); and
 # the same through /c:<hwnd> with a window of another program as the owner.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-SCAN="$ROOT/build/native/soundscan"
-SOUNDS="$ROOT/assets/sounds"
 DPROBE="$BUILD/dialog_probe.exe"
-FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 OUT="$BUILD/e2e-dialogs"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
-
-SAVER= REC= KEEP=
-trap 'kill $SAVER $REC $KEEP 2>/dev/null || true' EXIT
+e2e_bench "$OUT"
 
 # Runs the probe's actions on the open configuration dialog; its output, line ends trimmed.
 probe() { "$WINE" "$DPROBE" config 15000 "$@" | tr -d '\r'; }
@@ -38,6 +32,7 @@ reg_reset
 # Westminster chosen; Escape stores nothing.
 LC_ALL=fr_FR.UTF-8 "$WINE" "$SCR" /c >/dev/null 2>&1 &
 pid=$!
+e2e_track $pid
 out=$(probe state rect)
 echo "$out"
 check "French: nothing stored shows Vantrel, all boxes checked, quarters disabled" \
@@ -60,6 +55,7 @@ check "French: Escape stores nothing" [ "$(stored)" = "$before" ]
 # English: the same, then Westminster with the quarters off stored with OK.
 "$WINE" "$SCR" /c >/dev/null 2>&1 &
 pid=$!
+e2e_track $pid
 out=$(probe state rect)
 echo "$out"
 check "English: nothing stored shows Vantrel, all boxes checked, quarters disabled" \
@@ -86,28 +82,16 @@ check "OK stored Westminster with the quarters off and every other box on" awk '
 # The next full-screen start shows the Westminster clock and, with the quarters off, plays no
 # quarter chime at 10:15; ticks go on. The recording is scanned for the melody's opening.
 sox "$SOUNDS/137.wav" "$OUT/137-opening.wav" trim 0 1.2
-# An idle null sink renders far ahead and loses the start of a new stream in the recording: a
-# silent stream keeps it running with a short latency.
-pacat -p -d nul --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 </dev/zero &
-KEEP=$!
+keep_sink_running
 xdotool mousemove 500 400
 run_quarter() { # <name>: the saver from 10:14:55 to about 10:15:06, recorded, then scanned
-  parec -d nul.monitor --latency-msec=20 --file-format=wav "$OUT/$1.wav" &
-  REC=$!
-  sleep 0.3
-  LD_PRELOAD=$FAKETIME_LIB FAKETIME="@2026-03-03 10:14:55" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 \
-    "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  SAVER=$!
-  "$WINE" "$PROBE" saver 15000 >/dev/null
+  record_start "$OUT/$1.wav"
+  saver_start "2026-03-03 10:14:55"
   sleep 3
   import -window root "$OUT/$1.png"
   sleep 8
-  xdotool key a
-  wait_exit "$SAVER" 10
-  stop "$SAVER"
-  sleep 0.5
-  kill -INT "$REC" 2>/dev/null || true
-  wait "$REC" 2>/dev/null || true
+  saver_close
+  record_stop
   "$SCAN" "$OUT/$1.wav" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" quarter="$OUT/137-opening.wav" \
     >"$OUT/$1.txt"
   cat "$OUT/$1.txt"

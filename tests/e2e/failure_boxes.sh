@@ -2,6 +2,7 @@
 # The real saver's failure reports: an unknown clock index, and OpenGL that cannot be set up
 # (a display without GLX). Each shows one box with its exact text and caption, and no window.
 . "$(dirname "$0")/lib/e2e.sh"
+e2e_bench "$BUILD/e2e-failure-boxes"
 
 unknown='text=Unknown clock: Please configure the screen saver.\x0A\x0AHorloge inconnue: Veuillez reconfigurer l'"'"'\xE9cran de veille.'
 
@@ -9,6 +10,7 @@ expect_box() { # <description> <caption> <expected probe output> [display]
   display=${4:-$DISPLAY}
   DISPLAY=$display "$WINE" "$SCR" /s >/dev/null 2>&1 &
   pid=$!
+  e2e_track $pid
   out=$(DISPLAY=$display "$WINE" "$PROBE" box "$2" 15000 | tr -d '\r')
   check "$1: the box's text" [ "$out" = "$3" ]
   [ "$out" = "$3" ] || echo "   got: $out"

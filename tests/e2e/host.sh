@@ -2,6 +2,7 @@
 # The screen-saver host, end to end: command-line forms and exit codes, the configuration
 # dialog, the full-screen window and what closes it, a second start, and the preview.
 . "$(dirname "$0")/lib/e2e.sh"
+e2e_bench "$BUILD/e2e-host"
 reg_reset
 reg_sz TicTac 0
 
@@ -17,6 +18,7 @@ for args in "" "/c:12345" "-C"; do
   # shellcheck disable=SC2086
   "$WINE" "$SCR" $args >/dev/null 2>&1 &
   pid=$!
+  e2e_track $pid
   out=$("$WINE" "$PROBE" box Vantrel 15000 | tr -d '\r')
   check "'$args' opens the configuration dialog" [ "$out" != "no box" ]
   wait_exit $pid 10
@@ -25,13 +27,16 @@ done
 
 # Full screen: a top-most pop-up over the whole virtual screen.
 xdotool mousemove 500 400
-"$WINE" "$SCR" /s >/dev/null 2>&1 &
-pid=$!
-out=$("$WINE" "$PROBE" saver 15000 | tr -d '\r')
-echo "$out"
-screen=$(echo "$out" | sed -n 's/.*screen=\([^ ]*\).*/\1/p')
-check "the saver covers the virtual screen" [ -n "$screen" ] && echo "$out" | grep -q "window=$screen "
-check "the saver is a top-most pop-up" sh -c "echo '$out' | grep -q 'topmost=1 popup=1'"
+saver_start
+pid=$SAVER
+echo "$WINDOW"
+# The probe's line reads "window=<x,y,w,h> screen=<x,y,w,h> ...".
+covers_screen() {
+  screen=$(echo "$WINDOW" | sed -n 's/.*screen=\([^ ]*\).*/\1/p')
+  [ -n "$screen" ] && echo "$WINDOW" | grep -q "window=$screen "
+}
+check "the saver covers the virtual screen" covers_screen
+check "the saver is a top-most pop-up" sh -c "echo '$WINDOW' | grep -q 'topmost=1 popup=1'"
 
 # A second full-screen start only brings the running one to the front.
 code=0; timeout 20 "$WINE" "$SCR" /s >/dev/null 2>&1 || code=$?
@@ -52,15 +57,11 @@ stop $pid
 
 # A key press and a mouse button close it too.
 for input in "key a" "click 1"; do
-  "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  pid=$!
-  "$WINE" "$PROBE" saver 15000 >/dev/null
+  saver_start
   sleep 2
   # shellcheck disable=SC2086
-  xdotool $input
-  wait_exit $pid 10
+  saver_close $input
   check "'xdotool $input' closes the saver" [ "$EXITED" = 0 ]
-  stop $pid
 done
 
 # The preview fills its parent, ignores input and ends with its parent.

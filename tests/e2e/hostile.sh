@@ -6,54 +6,31 @@
 # too; it must come up, draw, show no message box, stay silent where the settings say so, and
 # close on a key with exit code 0, leaving no process behind.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT="$BUILD/e2e-hostile"
 rm -rf "$OUT"
 mkdir -p "$OUT/cwd"
-SCAN="$ROOT/build/native/soundscan"
-SOUNDS="$ROOT/assets/sounds"
 PROBE_PROCESS="$BUILD/process_probe.exe"
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
-
-# The environment is the bench's: two benches of its own, one without a sound server.
-. "$ROOT/tests/bench/bench-env.sh"
-trap bench_stop EXIT INT TERM
-. "$ROOT/tests/soak/fake_time.sh"
 FAKE_TIME_FILE="$OUT/faketime"
 
 # One run: <label> <directory to start in> <recording or "">. Leaves the screenshot in
 # $OUT/<label>.png; its file name has no spaces.
 run_saver() {
   label=$1; directory=$2; recording=$3
-  if [ -n "$recording" ]; then
-    parec -d nul.monitor --latency-msec=20 --file-format=wav "$recording" &
-    rec=$!
-    sleep 0.3
-  fi
+  [ -z "$recording" ] || record_start "$recording"
   fake_now "2026-03-03 11:59:05"
   (cd "$directory" && faked "$WINE" "$SCR" /s) >/dev/null 2>&1 &
-  saver=$!
-  "$WINE" "$PROBE" saver 15000 >/dev/null || fail "$label: no saver window"
+  saver_up "($label)"
   sleep 0.5
   fake_now "2026-03-03 11:59:58"
   sleep 5 # noon, and the call or chime under way
   import -window root "$OUT/$label.png"
   boxes=$("$WINE" "$PROBE_PROCESS" boxes | tr -d '\r')
   check "$label: no message box ($boxes)" [ "$boxes" = "no boxes" ]
-  xdotool key a
-  wait_exit "$saver" 10
+  saver_close
   check "$label: a key closes the saver (exit $EXITED)" [ "$EXITED" = 0 ]
-  stop "$saver"
   check "$label: no saver is left" [ "$("$WINE" "$PROBE_PROCESS" count Vantrel.scr | tr -d '\r')" = 0 ]
-  if [ -n "$recording" ]; then
-    sleep 0.5
-    kill -INT "$rec" 2>/dev/null || true
-    wait "$rec" 2>/dev/null || true
-  fi
-}
-
-shows_picture() { # <picture>
-  [ "$(convert "$1" -format '%[fx:mean>0.02]' info:)" = 1 ]
+  [ -z "$recording" ] || record_stop
 }
 
 # Mean difference (0 to 1) of two screenshots outside the pendulum's box, design x 250 to 390,
@@ -71,14 +48,14 @@ heard() { # <recording>: the known sounds in it, as labels
 # --- No sound device: no sound server, and nothing that would start one.
 VANTREL_NO_SOUND=1
 export VANTREL_NO_SOUND
-bench_start "$BUILD/e2e-hostile" >/dev/null || { echo "hostile: the bench did not start" >&2; exit 1; }
+e2e_bench "$OUT"
 unset VANTREL_NO_SOUND
 xdotool mousemove 500 400
 for clock in 0 1 2; do
   reg_reset
   reg_dword Clock "$clock"
   run_saver "no-sound-clock$clock" "$OUT/cwd" ""
-  check "no sound, clock $clock: the clock is drawn" shows_picture "$OUT/no-sound-clock$clock.png"
+  check "no sound, clock $clock: the clock is drawn" clock_matches "$OUT/no-sound-clock$clock.png" "$clock" any
 done
 
 # A temporary directory that exists but cannot be written, even by root: the loader's
@@ -99,7 +76,7 @@ run_saver "nothing-writable" /proc ""
 bench_stop
 
 # --- Settings values of every type, with sound: what is silent must stay silent.
-bench_start "$BUILD/e2e-hostile" >/dev/null || { echo "hostile: the bench did not start" >&2; exit 1; }
+e2e_bench "$OUT"
 xdotool mousemove 500 400
 reg_add() { # <name> <type> [data]
   if [ $# -gt 2 ]; then
@@ -127,7 +104,7 @@ got=$(heard "$OUT/types-silent-ticks.wav")
 echo "heard: $got"
 check "odd types, ticking off: the bird calls" eval 'case " $got" in *" door "*) true ;; *) false ;; esac'
 check "odd types, ticking off: no tick" eval 'case " $got" in *" tic "*|*" tac "*) false ;; *) true ;; esac'
-check "odd types, ticking off: the clock is drawn" shows_picture "$OUT/types-silent-ticks.png"
+check "odd types, ticking off: the clock is drawn" clock_matches "$OUT/types-silent-ticks.png" 0 any
 # Clock 0 from an unreadable 65-byte value, ticking on from one binary byte, the hours bell off
 # (a DWORD), the half-hours bell off (an empty string).
 reg_reset
@@ -140,7 +117,7 @@ got=$(heard "$OUT/types-silent-call.wav")
 echo "heard: $got"
 check "odd types, hours bell off: no call" eval 'case " $got" in *" door "*|*" call "*) false ;; *) true ;; esac'
 check "odd types, hours bell off: ticks" eval 'case " $got" in *" tic "*) true ;; *) false ;; esac'
-check "odd types, hours bell off: the clock is drawn" shows_picture "$OUT/types-silent-call.png"
+check "odd types, hours bell off: the clock is drawn" clock_matches "$OUT/types-silent-call.png" 0 any
 reg_reset
 
 finish

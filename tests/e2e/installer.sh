@@ -1,22 +1,16 @@
 #!/bin/sh
 # What we ship, end to end: make-dist.sh's two Windows Installer packages and the zip, checked
 # with msiinfo, then installed, started, upgraded and removed with Wine's msiexec, in a Wine
-# prefix of their own so that nothing installed here reaches the other tests.
+# prefix (and on a bench) of their own so that nothing installed here reaches the other tests.
 # The 32-bit saver comes from $VANTREL_X86_BUILD (tests.cmake sets it).
 . "$(dirname "$0")/lib/e2e.sh"
 DIST_TOOLS=$(cd "$(dirname "$0")/../../tools/dist" && pwd)
 ICON=$(cd "$(dirname "$0")/../../assets/art" && pwd)/vantrel.ico
 SCR86="${VANTREL_X86_BUILD:?the 32-bit build dir}/Vantrel.scr"
-WINESERVER=/usr/lib/wine/wineserver64
 DESKTOP='HKCU\Control Panel\Desktop'
-
-WORK=$(mktemp -d /tmp/vantrel-installer.XXXXXX)
-export WINEPREFIX="$WORK/prefix"
-cleanup() {
-  "$WINESERVER" -k >/dev/null 2>&1 || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
+WORK="$BUILD/e2e-installer"
+rm -rf "$WORK"
+mkdir -p "$WORK"
 
 # ---------------------------------------------------------------- the packages as files
 # Two builds of the same savers: the codes that must stay and the ones that must change.
@@ -82,10 +76,7 @@ printf 'newer' >>"$WORK/newer.scr"
 "$DIST_TOOLS/msi.sh" x64 "$WORK/newer.scr" "$NEWER" "$WORK/newer.msi"
 
 # ---------------------------------------------------------------- under Wine
-# The server first, with its output away from ctest's pipe (see bench-env.sh).
-"$WINE" wineboot -i </dev/null >/dev/null 2>&1
-"$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
-"$WINE" wineboot </dev/null >/dev/null 2>&1
+e2e_bench "$WORK"
 
 SYS64="$WINEPREFIX/drive_c/windows/system32/Vantrel.scr"
 SYS32="$WINEPREFIX/drive_c/windows/syswow64/Vantrel.scr"
@@ -142,17 +133,12 @@ check "both packages side by side: two entries" [ "$(entries)" -eq 2 ]
 # Started from where it was installed, the saver runs full-screen and closes on a key.
 xdotool mousemove 500 400
 "$WINE" 'C:\windows\system32\Vantrel.scr' /s </dev/null >/dev/null 2>&1 &
-pid=$!
-out=$("$WINE" "$PROBE" saver 15000 | tr -d '\r')
-check "the installed saver opens its full-screen window ($out)" sh -c "echo '$out' | grep -q 'topmost=1 popup=1 count=1'"
-sleep 3
-import -window root "$WORK/shot.png"
-bright=$(convert "$WORK/shot.png" -colorspace Gray -format '%[fx:mean>0.02]' info:)
-check "the installed saver draws its clock" [ "$bright" = 1 ]
-xdotool key a
-wait_exit $pid 10
+saver_up "from system32"
+check "the installed saver opens its full-screen window ($WINDOW)" \
+  sh -c "echo '$WINDOW' | grep -q 'topmost=1 popup=1 count=1'"
+check "the installed saver draws its clock" wait_picture "$WORK/shot.png" 0
+saver_close
 check "a key closes the installed saver" [ "$EXITED" = 0 ]
-stop $pid
 
 # A rebuild of the same version replaces the installed one and keeps the user's saver.
 AGAIN64=$(property "$WORK/again/Vantrel-$VERSION-x64.msi" ProductCode)

@@ -6,25 +6,19 @@
 # on any monitor closes it. Two layouts: two monitors with the primary on the left, and three
 # with the primary in the middle, so that the virtual screen starts left of the primary's origin.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT="$BUILD/e2e-many-monitors"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 PROBE_PROCESS="$BUILD/process_probe.exe"
 
 # Each layout has a bench of its own: the monitors are fixed when Xvfb and the desktop start.
-. "$ROOT/tests/bench/bench-env.sh"
-trap bench_stop EXIT INT TERM
 
 # Starts the saver, waits for its first frames and takes a screenshot: <picture>.
 saver_shot() {
   reg_reset
   xdotool mousemove 100 100
-  "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  SAVER=$!
-  WINDOW=$("$WINE" "$PROBE" saver 15000 | tr -d '\r')
-  sleep 3
-  import -window root "$1"
+  saver_start
+  wait_picture "$1" 0 || echo "no frame of the clock within 15 s"
 }
 
 # Mean difference (0 to 1) of two pictures outside the pendulum's box (its swing depends on the
@@ -59,7 +53,7 @@ layout() {
   layout_name=$1; monitors=$2; virtual=$3; input_x=$4; input_y=$5
   VANTREL_MONITORS=$monitors
   export VANTREL_MONITORS
-  bench_start "$BUILD/e2e-monitors" >/dev/null || { fail "$layout_name: the bench did not start"; return; }
+  e2e_bench "$OUT/bench"
   unset VANTREL_MONITORS
   "$WINE" "$PROBE_PROCESS" monitors | tr -d '\r' >"$OUT/$layout_name-monitors.txt"
   cat "$OUT/$layout_name-monitors.txt"
@@ -72,30 +66,25 @@ layout() {
   check "$layout_name: the saver's window covers the virtual screen" \
     [ "${WINDOW%% *}" = "window=$virtual" ]
   case $input_x in
-    key) xdotool key a ;;
-    *) xdotool mousemove "$input_x" "$input_y" ;;
+    key) saver_close key a ;;
+    *) saver_close mousemove "$input_x" "$input_y" ;;
   esac
-  wait_exit "$SAVER" 10
   check "$layout_name: input closes the saver (exit $EXITED)" [ "$EXITED" = 0 ]
-  stop "$SAVER"
   check "$layout_name: no saver is left" [ "$("$WINE" "$PROBE_PROCESS" count Vantrel.scr | tr -d '\r')" = 0 ]
   bench_stop
 
   # The same saver on one screen of the virtual screen's size.
   VANTREL_SCREEN=$(echo "${virtual#*,*,}" | tr , x)x24
   export VANTREL_SCREEN
-  bench_start "$BUILD/e2e-monitors" >/dev/null || { fail "$layout_name: the single-screen bench did not start"; return; }
+  e2e_bench "$OUT/bench"
   unset VANTREL_SCREEN
   saver_shot "$OUT/$layout_name-one-screen.png"
-  xdotool key a
-  wait_exit "$SAVER" 10
-  stop "$SAVER"
+  saver_close
   bench_stop
   diff=$(difference "$OUT/$layout_name.png" "$OUT/$layout_name-one-screen.png")
   check "$layout_name: the picture is the one drawn on one screen of that size (mean difference $diff)" \
     awk -v d="$diff" 'BEGIN { exit !(d < 0.01) }'
-  check "$layout_name: the picture shows the clock" \
-    [ "$(convert "$OUT/$layout_name.png" -format '%[fx:mean>0.02]' info:)" = 1 ]
+  check "$layout_name: the picture shows the clock" clock_matches "$OUT/$layout_name.png" 0 any
 }
 
 # Two monitors, the primary on the left; a key closes the saver.

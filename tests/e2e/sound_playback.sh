@@ -6,37 +6,22 @@
 # Lengths are measured in the recording's content (first to last audible sample, compared with
 # the same measure of the source file), not from offsets inside the recording.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-SOUNDS="$ROOT/assets/sounds"
 PLAY="$BUILD/play_sound.exe"
 OUT="$BUILD/e2e-sound-playback"
 THRESHOLD=-50d # audible: above 50 dB below full scale
 rm -rf "$OUT"
 mkdir -p "$OUT"
-
-# An idle null sink renders far ahead, and a stream that starts on it loses its first part in
-# the monitor's recording. A silent stream keeps the sink running with a short latency.
-pacat -p -d nul --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 </dev/zero &
-KEEP=$!
-trap 'kill $KEEP 2>/dev/null || true' EXIT
-sleep 0.3
+e2e_bench "$OUT"
+keep_sink_running
 
 record() { # <recording> <play_sound arguments...>: sets PLAYED to the probe's exit code
   rec=$1
   shift
-  parec -d nul.monitor --latency-msec=20 --file-format=wav "$rec" &
-  REC=$!
-  # Play only once the recording runs: some 0.3 s of it written (a slow start loses the head).
-  n=0
-  while [ "$(stat -c %s "$rec" 2>/dev/null || echo 0)" -lt 53000 ] && [ "$n" -lt 100 ]; do
-    n=$((n + 1))
-    sleep 0.05
-  done
+  # Play only once some 0.3 s of the recording are written: a slow start loses the head.
+  record_start "$rec" 0.3
   PLAYED=0
   "$WINE" "$PLAY" "$@" >"$rec.txt" 2>&1 || PLAYED=$?
-  sleep 0.5
-  kill -INT "$REC" 2>/dev/null || true
-  wait "$REC" 2>/dev/null || true
+  record_stop
   tr -d '\r' <"$rec.txt"
 }
 # Seconds from the first to the last audible sample.

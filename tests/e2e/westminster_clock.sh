@@ -1,18 +1,15 @@
 #!/bin/sh
 # The Westminster clock, end to end with the real Vantrel.scr and a faked local time started a
-# few seconds before a chime minute: its picture; the quarter-past, half-hour and three-quarter
-# melodies; the full-hour melody with twelve strikes at noon and none at midnight; no tick while
+# few seconds before a chime minute: the quarter-past, half-hour and three-quarter melodies; the full-hour melody with twelve strikes at noon and none at midnight; no tick while
 # a chime sounds and ticks again after it; silence at the minutes of a bell switched off, with
-# tics and tacs twice a second throughout; and closing in the middle of the noon chime.
+# tics and tacs twice a second throughout; closing in the middle of the noon chime; and its
+# picture at 10:08:30.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-SCAN="$ROOT/build/native/soundscan"
-SOUNDS="$ROOT/assets/sounds"
-FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 OUT="$BUILD/e2e-westminster-clock"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
+e2e_bench "$OUT"
 
 # The openings of the bell sounds: 1.2 s of each melody, two strokes that tell the melodies
 # apart (each opens with a different pair of bells, or the same pair struck differently), and
@@ -24,48 +21,20 @@ done
 sox "$SOUNDS/140.wav" "$OUT/140-opening.wav" trim 0 0.8
 OPENINGS="quarter=$OUT/137-opening.wav half=$OUT/136-opening.wav three=$OUT/138-opening.wav
   hour=$OUT/139-opening.wav strike=$OUT/140-opening.wav"
-SAVER= REC=
-# Nothing of a run may outlive the script, even when it stops on an error.
-trap 'kill $SAVER $REC 2>/dev/null || true' EXIT
-
-record_start() { # <file>
-  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
-  REC=$!
-  sleep 0.3
-}
-record_stop() {
-  sleep 0.5
-  kill -INT "$REC" 2>/dev/null || true
-  wait "$REC" 2>/dev/null || true
-}
 # Starts the saver at a faked local time ("YYYY-mm-dd HH:MM:SS", some seconds before a chime
 # minute) and waits for its window. The model takes the minute that it starts from when its
 # window is made, so the window must be up before the chime minute begins, 1.5 s before it so
 # that ticks come first.
-saver_start() { # <time> <name>
-  start=$(date +%s%N)
-  LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  SAVER=$!
-  "$WINE" "$PROBE" saver 15000 >/dev/null
-  UP_MS=$((($(date +%s%N) - start) / 1000000))
+west_start() { # <time> <name>
+  saver_start "$1"
   lead_ms=$(((60 - ${1##*:}) * 1000))
   check "$2: the window was up $UP_MS ms after the start, before the chime minute at $lead_ms ms" \
     [ "$UP_MS" -lt $((lead_ms - 1500)) ]
 }
-# Sleeps until <seconds> after the saver's start.
-saver_until() { sleep "$(awk -v s="$1" -v up="$UP_MS" 'BEGIN { s -= up / 1000; printf "%.2f", (s > 0 ? s : 0) }')"; }
-saver_close() { # sets EXITED and CLOSE_MS
-  start=$(date +%s%N)
-  xdotool key a
-  wait_exit "$SAVER" 10
-  stop "$SAVER"
-  SAVER=
-  CLOSE_MS=$((($(date +%s%N) - start) / 1000000))
-}
 # One run: the saver started at <time>, recorded until <seconds> after its start, then closed.
 run() { # <name> <time> <seconds>
   record_start "$OUT/$1.wav"
-  saver_start "$2" "$1"
+  west_start "$2" "$1"
   saver_until "$3"
   saver_close
   record_stop
@@ -165,14 +134,8 @@ PLAIN_MS=$CLOSE_MS
 echo "an ordinary close takes $PLAIN_MS ms"
 # Midnight: the melody and no strike.
 run midnight "2026-03-03 23:59:53" "$(chime_run_length 15.86)"
-# The quarters and the half-hour, and a screenshot of the clock at a quarter past ten.
-record_start "$OUT/quarter.wav"
-saver_start "2026-03-03 10:14:53" quarter
-saver_until 3.5
-import -window root "$OUT/westminster.png"
-saver_until "$(chime_run_length 3.94)"
-saver_close
-record_stop
+# The quarters and the half-hour.
+run quarter "2026-03-03 10:14:53" "$(chime_run_length 3.94)"
 run half "2026-03-03 10:29:53" "$(chime_run_length 7.42)"
 run three-quarters "2026-03-03 10:44:53" "$(chime_run_length 10.91)"
 
@@ -208,7 +171,15 @@ check "10:15 with the quarter-hours bell off: no chime, tics and tacs twice a se
 for i in 1 2 3; do
   check "closing $i: the saver was chiming when it closed" chiming_at_close "closing-$i"
 done
-check "the screenshot shows a picture" [ "$(convert "$OUT/westminster.png" -format '%[fx:mean>0.02]' info:)" = 1 ]
+
+# At 10:08:30 the screenshot is the generator's composed picture of the clock at that time, but
+# for the pendulum.
+saver_start "2026-03-03 10:08:20"
+wait_picture "$OUT/westminster.png" 1 || true
+saver_until 10
+import -window root "$OUT/westminster.png"
+saver_close
+check "the screenshot at 10:08:30 is the composed picture" clock_matches "$OUT/westminster.png" 1
 
 reg_reset
 finish

@@ -11,8 +11,8 @@
 # usage: tests/soak/close_mid_sound.sh <windows build dir> [--bird N] [--chime N] [--out DIR]
 #   (100 of each by default; `make test` runs a handful)
 set -eu
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=$(cd "${1:?usage: tests/soak/close_mid_sound.sh <windows build dir> [--bird N] [--chime N] [--out DIR]}" && pwd)
+: "${1:?usage: tests/soak/close_mid_sound.sh <windows build dir> [--bird N] [--chime N] [--out DIR]}"
+. "$(dirname "$0")/../e2e/lib/e2e.sh"
 shift
 BIRD=100
 CHIME=100
@@ -28,19 +28,11 @@ done
 OUT=${OUT:-$BUILD/close-mid-sound}
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
-SCAN="$ROOT/build/native/soundscan"
-SOUNDS="$ROOT/assets/sounds"
-KEY='HKCU\Software\Talmori\Vantrel'
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
 
 # A bench of its own, so that it may run alone or inside the test bench of `make test`.
-. "$ROOT/tests/bench/bench-env.sh"
-trap bench_stop EXIT INT TERM
-bench_start "$OUT" || { echo "close_mid_sound: the bench did not start" >&2; exit 1; }
-. "$ROOT/tests/soak/fake_time.sh"
+e2e_bench "$OUT"
 FAKE_TIME_FILE="$OUT/faketime"
-FAILURES=0
-fail() { echo "FAIL: $*" >&2; FAILURES=$((FAILURES + 1)); }
 
 # One close: <clock> <seconds after two seconds before noon> <input> <recording or "">.
 # Sets MS to the time from the input to the end of the process.
@@ -48,43 +40,27 @@ close_once() {
   clock=$1; delay=$2; input=$3; recording=$4
   "$WINE" reg add "$KEY" /v Clock /t REG_DWORD /d "$clock" /f >/dev/null
   xdotool mousemove 500 400
-  if [ -n "$recording" ]; then
-    parec -d nul.monitor --latency-msec=20 --file-format=wav "$recording" &
-    rec=$!
-    sleep 0.3
-  fi
+  [ -z "$recording" ] || record_start "$recording"
   fake_now "2026-03-03 11:59:05"
-  faked "$WINE" "$BUILD/Vantrel.scr" /s >/dev/null 2>&1 &
-  saver=$!
-  "$WINE" "$BUILD/window_probe.exe" saver 15000 >/dev/null || fail "clock $clock: no saver window"
+  faked "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  saver_up "(clock $clock)"
   sleep 0.5 # the first frame, and with it the first snapshot, in minute 59
   fake_now "2026-03-03 11:59:58"
   sleep "$delay"
-  start=$(date +%s%N)
   case $input in
-    key) xdotool key a ;;
-    click) xdotool click 1 ;;
-    move) xdotool mousemove_relative 40 30 ;;
+    key) saver_close key a ;;
+    click) saver_close click 1 ;;
+    move) saver_close mousemove_relative 40 30 ;;
   esac
-  n=0
-  while kill -0 "$saver" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.05; n=$((n + 1)); done
-  MS=$((($(date +%s%N) - start) / 1000000))
-  if kill -0 "$saver" 2>/dev/null; then
+  MS=$CLOSE_MS
+  if [ "$EXITED" = running ] || [ "$MS" -gt 5000 ]; then
     fail "clock $clock, $input after $delay s: still running $MS ms after the input"
-    kill "$saver" 2>/dev/null || true
-    wait "$saver" 2>/dev/null || true
-  else
-    code=0
-    wait "$saver" || code=$?
-    [ "$code" = 0 ] || fail "clock $clock, $input after $delay s: exit code $code"
+  elif [ "$EXITED" != 0 ]; then
+    fail "clock $clock, $input after $delay s: exit code $EXITED"
   fi
   left=$("$WINE" "$BUILD/process_probe.exe" count Vantrel.scr | tr -d '\r')
   [ "$left" = 0 ] || fail "clock $clock, $input after $delay s: $left Vantrel.scr process(es) left behind"
-  if [ -n "$recording" ]; then
-    sleep 0.5
-    kill -INT "$rec" 2>/dev/null || true
-    wait "$rec" 2>/dev/null || true
-  fi
+  [ -z "$recording" ] || record_stop
   echo "clock $clock, $input after $delay s: closed in $MS ms"
 }
 
@@ -136,8 +112,4 @@ close_many 1 "$CHIME" 4 50 22 "melody strike"
 awk '{ n++; ms[n] = $4; if ($4 > max) max = $4; sum += $4 }
   END { if (n) printf "%d closes: %.0f ms on average, %d ms at most from the input to the end of the process\n",
         n, sum / n, max }' "$OUT/closes.txt"
-if [ "$FAILURES" -ne 0 ]; then
-  echo "$FAILURES check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish

@@ -10,8 +10,8 @@
 # chime minutes and checks the steady state.
 # usage: tests/soak/soak.sh <windows build dir> [--minutes N] [--clocks "0 1 2"] [--out DIR]
 set -eu
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=$(cd "${1:?usage: tests/soak/soak.sh <windows build dir> [--minutes N] [--clocks LIST] [--out DIR]}" && pwd)
+: "${1:?usage: tests/soak/soak.sh <windows build dir> [--minutes N] [--clocks LIST] [--out DIR]}"
+. "$(dirname "$0")/../e2e/lib/e2e.sh"
 shift
 MINUTES=10
 CLOCKS="0 1 2"
@@ -35,16 +35,12 @@ BARE_SECONDS=$((SECONDS_PER_RUN >= 180 ? SECONDS_PER_RUN : 15))
 # Long runs record their first 100 s, to hear the noon call or chime and the ticks around it.
 RECORD_SECONDS=$((SECONDS_PER_RUN >= 180 ? 100 : 0))
 INTERVAL=$((SECONDS_PER_RUN >= 180 ? 5 : 2))
-KEY='HKCU\Software\Talmori\Vantrel'
-SOUNDS="$ROOT/assets/sounds"
 HZ=$(getconf CLK_TCK)
 
 # The soak has a bench of its own (a 1920x1080 screen and a Wine prefix inside its output), so
 # that it may run inside the test bench of `make test` as well as alone.
 export VANTREL_SCREEN=1920x1080x24
-. "$ROOT/tests/bench/bench-env.sh"
-trap bench_stop EXIT INT TERM
-bench_start "$OUT" || { echo "soak: the bench did not start" >&2; exit 1; }
+e2e_bench "$OUT"
 XVFB_PID=$(head -n 1 "$BENCH_DIR/pids")
 # The wine server works in a directory named after the prefix's device and inode.
 SERVER_DIR="server-$(stat -c '%D' "$WINEPREFIX" | sed 's/^0*//')-$(printf '%x' "$(stat -c '%i' "$WINEPREFIX")")"
@@ -82,11 +78,14 @@ soak_run() {
   if [ "$record" -gt 0 ]; then
     parec -d nul.monitor --latency-msec=20 --file-format=wav "$OUT/$name.wav" &
     rec=$!
+    e2e_track $rec
   fi
   "$@" >/dev/null 2>&1 &
   pid=$!
+  e2e_track $pid
   "$WINE" "$BUILD/process_probe.exe" watch "$class" $((INTERVAL * 1000)) "$run_seconds" >"$OUT/$name.probe" &
   probe=$!
+  e2e_track $probe
   start=$(date +%s.%N)
   server=$(server_pid)
   end=$(awk -v s="$start" -v d="$run_seconds" 'BEGIN { printf "%.3f", s + d }')
@@ -164,7 +163,7 @@ if [ "$RECORD_SECONDS" -gt 0 ]; then
       1) set -- tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" strike="$SOUNDS/140.wav" ;;
       *) set -- loop="$SOUNDS/142.wav" ;;
     esac
-    "$ROOT/build/native/soundscan" "$OUT/clock$clock.wav" "$@" >"$OUT/clock$clock.sounds" ||
+    "$SCAN" "$OUT/clock$clock.wav" "$@" >"$OUT/clock$clock.sounds" ||
       { echo "soak: soundscan failed on clock $clock" >&2; status=1; }
     echo "Heard in the first $RECORD_SECONDS s of clock $clock:" \
       "$(awk '{ print $2 }' "$OUT/clock$clock.sounds" | sort | uniq -c | awk '{ printf "%s %d, ", $2, $1 }' |

@@ -4,6 +4,21 @@ set(VANTREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${VANTREL_WINEPREFIX} WINEDEBUG=-all
     "WINEDLLOVERRIDES=mscoree,mshtml=" ${CMAKE_SOURCE_DIR}/tests/bench/wine-run.sh)
 
+# One ctest test per GoogleTest suite of <target>, named <prefix><suite>, with the given test
+# properties (tests/win/gtest_suites.cmake lists the suites when ctest starts).
+function(vantrel_add_suites target prefix)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(exe \"$<TARGET_FILE:${target}>\")
+set(prefix \"${prefix}\")
+set(emulator \"${CMAKE_CROSSCOMPILING_EMULATOR}\")
+set(properties \"${ARGN}\")
+set(list_file \"${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.txt\")
+include(\"${CMAKE_SOURCE_DIR}/tests/win/gtest_suites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 # Most tests link the real saver, resources included. They leave the registry alone, so they
 # may run side by side.
 file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp)
@@ -14,8 +29,7 @@ add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/wi
 target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)
 target_compile_definitions(saver_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_include_directories(saver_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
-gtest_discover_tests(saver_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300
-                     TEST_PREFIX "win.")
+vantrel_add_suites(saver_tests "win." TIMEOUT 300)
 
 # The shell's tests drive a recording model instead of the real clocks. They and the settings
 # store's tests share the saver's registry key, so they take turns.
@@ -24,8 +38,7 @@ add_executable(shell_tests ${VANTREL_SHELL_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/
                ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp ${VANTREL_RC})
 target_link_libraries(shell_tests PRIVATE vantrel_win GTest::gtest_main)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
-gtest_discover_tests(shell_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "win."
-                     PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
+vantrel_add_suites(shell_tests "win." TIMEOUT 300 RESOURCE_LOCK registry)
 
 # The dialogs' tests open the real dialogs, store settings and point the https handler at a
 # recorder: they take turns with the other registry users too.
@@ -34,8 +47,7 @@ add_executable(dialog_tests ${VANTREL_DIALOG_TESTS} ${VANTREL_RC})
 target_link_libraries(dialog_tests PRIVATE vantrel_win GTest::gtest_main)
 target_include_directories(dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/dialogs)
 add_dependencies(dialog_tests url_recorder)
-gtest_discover_tests(dialog_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "win."
-                     PROPERTIES TIMEOUT 300 RESOURCE_LOCK registry)
+vantrel_add_suites(dialog_tests "win." TIMEOUT 300 RESOURCE_LOCK registry)
 
 # Small Windows programs that the end-to-end scripts use (find a message box, host a preview).
 file(GLOB VANTREL_PROBES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/probes/*.cpp)
@@ -51,12 +63,26 @@ target_sources(dpi_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc PROPERTIES
   OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/Vantrel.manifest)
 
-# End-to-end scripts that run the real Vantrel.scr.
+# End-to-end scripts that run the real Vantrel.scr. One that starts a bench of its own
+# (e2e_bench: display, sound server and a copy of the Wine prefix) shares nothing with the
+# others and runs beside them; one that uses the bench of make test runs alone. The scripts
+# that time what they hear (ticks a quarter or half a second apart, a chime's pause, a sound's
+# length, a close no slower than another) take turns: two of them at once on two cores stall
+# Wine's sound output now and then.
+set(VANTREL_SOUND_TIMING alarm_clock bird_clock dialogs sound_playback westminster_clock)
 file(GLOB VANTREL_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
 foreach(script ${VANTREL_E2E})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e.${name} COMMAND ${script} ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  file(STRINGS ${script} own_bench REGEX "^ *e2e_bench ")
+  if(NOT own_bench)
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  elseif(name IN_LIST VANTREL_SOUND_TIMING)
+    # COST: the long scripts start first, while the short tests fill the gaps.
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 COST 100 RESOURCE_LOCK sound_timing)
+  else()
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 COST 100)
+  endif()
 endforeach()
 
 # The reliability scripts, short: a minute of soak per clock, and a close in the middle of a
@@ -66,7 +92,7 @@ add_test(NAME soak.short COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/soak.sh ${CMAKE_
          --out ${CMAKE_BINARY_DIR}/soak-short)
 add_test(NAME soak.close_mid_sound COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/close_mid_sound.sh ${CMAKE_BINARY_DIR}
          --bird 1 --chime 1)
-set_tests_properties(soak.short soak.close_mid_sound PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+set_tests_properties(soak.short soak.close_mid_sound PROPERTIES TIMEOUT 900 COST 200)
 
 # Both savers and their packages: the 32-bit saver comes from the 32-bit build.
 set(VANTREL_X86_BUILD ${CMAKE_SOURCE_DIR}/build/windows-x86 CACHE PATH
@@ -89,4 +115,4 @@ file(GLOB VANTREL_CORE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/
 add_executable(core_tests ${VANTREL_CORE_TESTS})
 target_link_libraries(core_tests PRIVATE vantrel_core GTest::gtest_main)
 target_compile_definitions(core_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-gtest_discover_tests(core_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "win.core.")
+vantrel_add_suites(core_tests "win.core." TIMEOUT 300)

@@ -1,12 +1,30 @@
-# Shared by the end-to-end scripts: run the real Vantrel.scr under Wine on the bench's display.
-# Expects the bench's environment (DISPLAY, WINEPREFIX, PULSE_SERVER...) and the build dir as $1.
+# Shared by the end-to-end and soak scripts: run the real Vantrel.scr under Wine, on a bench of
+# the script's own (e2e_bench) or on the one the script was started in (DISPLAY, WINEPREFIX,
+# PULSE_SERVER...). Source it from a script two levels below the repository's root, with the
+# Windows build dir as $1. Whatever the script starts through these helpers, and its bench, is
+# stopped when the script exits, however it exits.
 set -eu
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "$1" && pwd)
-WINE=/usr/lib/wine/wine64
 SCR="$BUILD/Vantrel.scr"
 PROBE="$BUILD/window_probe.exe"
+SCAN="$ROOT/build/native/soundscan"
+SOUNDS="$ROOT/assets/sounds"
 FAILURES=0
 KEY='HKCU\Software\Talmori\Vantrel'
+. "$ROOT/tests/bench/bench-env.sh"
+. "$ROOT/tests/soak/fake_time.sh"
+# NOTE: the bench of make test is the caller's; bench_stop on exit must stop only this script's.
+BENCH_DIR=
+E2E_PIDS=
+
+e2e_cleanup() {
+  # shellcheck disable=SC2086
+  [ -z "$E2E_PIDS" ] || kill $E2E_PIDS 2>/dev/null || true
+  bench_stop
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM
 
 fail() { echo "FAIL: $*" >&2; FAILURES=$((FAILURES + 1)); }
 pass() { echo "ok: $*"; }
@@ -19,6 +37,16 @@ check() { # <description> <command...>: the command must succeed
 reg_reset() { "$WINE" reg delete "$KEY" /f >/dev/null 2>&1 || true; }
 reg_dword() { "$WINE" reg add "$KEY" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>&1; }
 reg_sz() { "$WINE" reg add "$KEY" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1; }
+
+# A bench of the script's own in <dir> (display, sound server, Wine prefix copied from the
+# template that make test prepares), so that the script may run beside others; stopped on exit.
+e2e_bench() { # <dir>
+  mkdir -p "$1"
+  bench_start "$1" >/dev/null || { echo "FAIL: the test bench did not start" >&2; exit 1; }
+}
+
+# Remembers a background process, to be ended when the script exits.
+e2e_track() { E2E_PIDS="$E2E_PIDS $1"; }
 
 # Waits up to <seconds> for a child process to end; sets EXITED to its exit code, or to
 # "running". (Not in a command substitution: a subshell cannot wait for the script's children.)
@@ -36,6 +64,149 @@ wait_exit() { # <pid> <seconds>
 stop() { # <pid>: ends a saver that is still running
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
+}
+
+# Waits up to <seconds> for <file> to hold more than <bytes>.
+wait_size() { # <file> <bytes> <seconds>
+  n=0
+  while [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -le "$2" ]; do
+    n=$((n + 1))
+    [ "$n" -le $(($3 * 20)) ] || return 1
+    sleep 0.05
+  done
+}
+
+# Records the bench's sink into <file> (16-bit stereo at 44.1 kHz, 176400 bytes a second) from
+# when its first <seconds> (0.1 unless given) are written: a recorder that is slow to start
+# would lose the head of what plays next.
+record_start() { # <file> [seconds]
+  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
+  REC=$!
+  REC_FILE=$1
+  e2e_track "$REC"
+  wait_size "$1" "$(awk -v s="${2:-0.1}" 'BEGIN { printf "%d", 44 + s * 176400 }')" 10 ||
+    { echo "FAIL: the recorder wrote nothing within 10 s" >&2; exit 1; }
+}
+# Stops the recording once half a second more is written (the end of a sound would be lost).
+record_stop() {
+  size=$(stat -c %s "$REC_FILE" 2>/dev/null || echo 0)
+  wait_size "$REC_FILE" $((size + 88200)) 5 || true
+  kill -INT "$REC" 2>/dev/null || true
+  wait "$REC" 2>/dev/null || true
+}
+# A silent stream on the sink: an idle null sink renders far ahead, and a stream that starts
+# on it loses its first part in the monitor's recording.
+keep_sink_running() {
+  pacat -p -d nul --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 </dev/zero &
+  e2e_track $!
+}
+
+# Starts Vantrel.scr /s, at a faked local time when one is given ("YYYY-mm-dd HH:MM:SS", which
+# runs on from the saver's start), and waits for its window. Sets SAVER, WINDOW (the window
+# probe's line: rectangle, screen, styles, count) and UP_MS (from the start to the window).
+# With no window within 15 s the script ends with a FAIL line.
+saver_start() { # [time]
+  up_start=$(date +%s%N)
+  if [ -n "${1:-}" ]; then
+    LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  else
+    "$WINE" "$SCR" /s >/dev/null 2>&1 &
+  fi
+  saver_up "${1:+at $1}"
+  UP_MS=$((($(date +%s%N) - up_start) / 1000000))
+}
+# Sleeps until <seconds> after the saver's window came up.
+saver_for() { # <seconds>
+  sleep "$(awk -v s="$1" -v up="$UP_AT" -v now="$(date +%s%N)" \
+    'BEGIN { s -= (now - up) / 1e9; printf "%.2f", (s > 0 ? s : 0) }')"
+}
+# Takes the saver just started in the background ($!) as SAVER and waits for its window.
+saver_up() { # [what the start was, for the message]
+  SAVER=$!
+  e2e_track "$SAVER"
+  if ! WINDOW=$("$WINE" "$PROBE" saver 15000); then
+    echo "FAIL: no saver window within 15 s of its start${1:+ $1}" >&2
+    exit 1
+  fi
+  UP_AT=$(date +%s%N)
+  WINDOW=$(echo "$WINDOW" | tr -d '\r')
+}
+# Sleeps until <seconds> after the saver's start (its faked clock's start).
+saver_until() { sleep "$(awk -v s="$1" -v up="$UP_MS" 'BEGIN { s -= up / 1000; printf "%.2f", (s > 0 ? s : 0) }')"; }
+# Closes the saver by input (a key unless given: xdotool's arguments) and waits for its end.
+# Sets EXITED (exit code, or "running" after 10 s, then it is killed) and CLOSE_MS.
+saver_close() { # [xdotool arguments...]
+  close_start=$(date +%s%N)
+  [ $# -gt 0 ] || set -- key a
+  xdotool "$@"
+  wait_exit "$SAVER" 10
+  CLOSE_MS=$((($(date +%s%N) - close_start) / 1000000))
+  stop "$SAVER"
+}
+
+# How a screenshot, brought to the design view, differs from a composed picture outside the
+# given design rectangles ("x0,y0,x1,y1" each): the mean difference (0 to 1, grey levels) over
+# the picture, or over the part <region> (a rectangle) the share of pixels that differ by more
+# than a quarter. <screenshot> <composed picture> <all | region> [rectangle...]
+picture_difference() {
+  shot=$1; composed=$2; region=$3; shift 3
+  for box in "$@"; do
+    set -- "$@" -draw "rectangle $(echo "$box" | awk -F, '{ print $1 "," $2, $3 "," $4 }')"
+    shift
+  done
+  if [ "$region" = all ]; then
+    set -- "$@" -compose difference -composite -colorspace gray
+  else
+    set -- "$@" $(echo "$region" | awk -F, '{ printf "-crop %dx%d+%d+%d", $3 - $1, $4 - $2, $1, $2 }') +repage \
+      -compose difference -composite -colorspace gray -threshold 25%
+  fi
+  convert "$shot" -resize '640x480!' "$composed" -fill black "$@" -format '%[fx:mean]' info:
+}
+
+# The screenshot of <clock> (0 the bird clock, 1 Westminster, 2 the alarm clock) against the
+# generator's picture of it composed at 10:08:30 (tools/assetgen/images/docs.cpp), outside what
+# moves: the pendulums, the bird (out in that picture), the alarm clock's head. The mean
+# difference over the picture stays below PICTURE_TOLERANCE: llvmpipe's filtering and the
+# scaling of the screenshot leave some 0.002 to 0.005; a frame drawn without its pictures
+# differs by some 0.6, a black frame or another clock by 0.03 to 0.2. Hands at another time
+# change too few pixels for that mean: unless "any" time is given, the saver's time being
+# 10:08:30, at most HANDS_TOLERANCE of the hands' box may differ by more than a quarter.
+# Prints the figures. Rectangles in design coordinates, with a margin.
+PICTURE_TOLERANCE=0.02
+HANDS_TOLERANCE=0.004
+clock_matches() { # <screenshot> <clock> [any]
+  case $2 in
+    0) composed=bird-clock-composed; moving="262,362,378,478 300,130,380,208"; hands=262,122,378,362 ;;
+    1) composed=westminster-composed; moving=262,252,378,408; hands=252,92,388,252 ;;
+    *) composed=alarm-clock-composed; moving=244,141,384,257; hands=172,122,458,408 ;;
+  esac
+  composed="$ROOT/docs/$composed.png"
+  if [ -n "${3:-}" ]; then
+    # shellcheck disable=SC2086
+    diff=$(picture_difference "$1" "$composed" all $moving $hands)
+    echo "mean difference from the composed picture, outside the hands: $diff"
+    awk -v d="$diff" -v t="$PICTURE_TOLERANCE" 'BEGIN { exit !(d != "" && d < t) }'
+  else
+    # shellcheck disable=SC2086
+    diff=$(picture_difference "$1" "$composed" all $moving)
+    # shellcheck disable=SC2086
+    off=$(picture_difference "$1" "$composed" "$hands" $moving)
+    echo "mean difference from the composed picture: $diff; share of the hands' box off: $off"
+    awk -v d="$diff" -v t="$PICTURE_TOLERANCE" -v o="$off" -v h="$HANDS_TOLERANCE" \
+      'BEGIN { exit !(d != "" && d < t && o != "" && o < h) }'
+  fi
+}
+
+# Takes screenshots into <file> until one shows <clock>'s still parts (clock_matches, any
+# time), for up to 15 s: the saver's first frames are drawn some time after its window is up,
+# longer on a loaded machine. True when one did.
+wait_picture() { # <file> <clock>
+  n=0
+  until import -window root "$1" && clock_matches "$1" "$2" any >/dev/null; do
+    n=$((n + 1))
+    [ "$n" -lt 30 ] || return 1
+    sleep 0.5
+  done
 }
 
 finish() {
