@@ -1,4 +1,4 @@
-// The configuration dialog: the clock, its sounds, quiet hours and volume, loaded from the stored
+// The configuration dialog: the clock, its sounds, quiet hours, volume and display, loaded from the stored
 // settings when it opens and stored when OK is pressed; the sound boxes that the chosen clock
 // cannot use are disabled, and the quiet time's pickers while quiet hours are off; the About
 // button opens the About box.
@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -66,6 +67,28 @@ void ShowVolumeValue(HWND hDialog)
     SetDlgItemTextA(hDialog, IDC_VOLUME_VALUE, szText);
 }
 
+// The monitors list's entries come with the dialog's template, in its language, as the text of a
+// control of no size: "|" between them, in the order of the stored values.
+void FillMonitorsList(HWND hDialog, int32_t nMonitors)
+{
+    char szEntries[256] = {};
+    GetDlgItemTextA(hDialog, IDC_MONITOR_ENTRIES, szEntries, sizeof szEntries);
+    HWND hList = GetDlgItem(hDialog, IDC_MONITORS);
+    for (char* pszEntry = szEntries; pszEntry && *pszEntry;) {
+        char* pszBar = std::strchr(pszEntry, '|');
+        if (pszBar)
+            *pszBar = '\0';
+        SendMessageA(hList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszEntry));
+        pszEntry = pszBar ? pszBar + 1 : nullptr;
+    }
+    SendMessageA(hList, CB_SETCURSEL, static_cast<WPARAM>(nMonitors), 0);
+}
+
+int32_t SelectedMonitors(HWND hDialog)
+{
+    return static_cast<int32_t>(SendMessageA(GetDlgItem(hDialog, IDC_MONITORS), CB_GETCURSEL, 0, 0));
+}
+
 void FillQuietHoursAndVolume(HWND hDialog, const ClockSettings& settings)
 {
     SetPickerTime(hDialog, IDC_QUIET_FROM, settings.nQuietFrom);
@@ -90,6 +113,7 @@ BOOL OnInitDialog(HWND hDialog)
     for (const DialogCheckBox& box : g_aDialogCheckBoxes)
         CheckDlgButton(hDialog, box.nControlId, settings.*box.pbFlag ? BST_CHECKED : BST_UNCHECKED);
     FillQuietHoursAndVolume(hDialog, settings);
+    FillMonitorsList(hDialog, settings.nMonitors);
     // Selecting from code raises no notification: raise it, so that the rule sees the stored clock.
     SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDC_CLOCK, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hClockList));
     return TRUE;
@@ -168,6 +192,6 @@ void SaveDialogSettings(HWND hDialog)
     for (int i = 0; i < kDialogCheckBoxCount; ++i)
         abChecked[i] = IsDlgButtonChecked(hDialog, g_aDialogCheckBoxes[i].nControlId) == BST_CHECKED;
     const DialogLevels levels = {PickerTime(hDialog, IDC_QUIET_FROM), PickerTime(hDialog, IDC_QUIET_UNTIL),
-                                 VolumeShown(hDialog)};
+                                 VolumeShown(hDialog), SelectedMonitors(hDialog)};
     SaveSettings(SettingsFromControls(SelectedClock(hDialog), abChecked, levels));
 }

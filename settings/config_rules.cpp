@@ -12,6 +12,7 @@ const DialogCheckBox g_aDialogCheckBoxes[kDialogCheckBoxCount] = {
     {IDC_BELL_QUARTERS, &ClockSettings::bBellQuarterHours},
     {IDC_TICTAC, &ClockSettings::bTicTac},
     {IDC_QUIET_HOURS, &ClockSettings::bQuietHours},
+    {IDC_KEEP_PROPORTIONS, &ClockSettings::bKeepProportions},
 };
 
 bool IsCheckBoxEnabled(int nControlId, int32_t nClock)
@@ -37,5 +38,7 @@ ClockSettings SettingsFromControls(int32_t nSelection, const bool (&abChecked)[k
     settings.nQuietFrom = levels.nQuietFrom;
     settings.nQuietUntil = levels.nQuietUntil;
     settings.nVolume = levels.nVolume;
+    if (levels.nMonitors >= 0 && levels.nMonitors < kMonitorEntryCount)
+        settings.nMonitors = levels.nMonitors;
     return settings;
 }

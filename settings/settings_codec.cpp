@@ -1,4 +1,4 @@
-// The ten registry values of the settings and how their bytes read and write.
+// The twelve registry values of the settings and how their bytes read and write.
 #include "settings/settings_codec.h"
 
 #include <cstring>
@@ -14,6 +14,8 @@ const SettingValue g_aSettingValues[kSettingValueCount] = {
     {"Quiet from", kSettingDword, &ClockSettings::nQuietFrom, nullptr, true, 0, 24 * 60 - 1},
     {"Quiet until", kSettingDword, &ClockSettings::nQuietUntil, nullptr, true, 0, 24 * 60 - 1},
     {"Volume", kSettingDword, &ClockSettings::nVolume, nullptr, true, 0, 100},
+    {"Monitors", kSettingDword, &ClockSettings::nMonitors, nullptr, true, 0, 2},
+    {"Keep proportions", kSettingFlag, nullptr, &ClockSettings::bKeepProportions, false, 0, 0},
 };
 
 void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSettings& settings)

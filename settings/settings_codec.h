@@ -1,4 +1,4 @@
-// The settings record and the ten registry values that store it, as a table that drives both
+// The settings record and the twelve registry values that store it, as a table that drives both
 // loading and saving. No registry access here: only how each value's bytes become a field.
 #pragma once
 #include <cstddef>
@@ -38,7 +38,7 @@ struct SettingValue {
     int32_t nMax;                     // largest number kept
 };
 
-constexpr int kSettingValueCount = 10;
+constexpr int kSettingValueCount = 12;
 extern const SettingValue g_aSettingValues[kSettingValueCount];
 
 // Sets the value's field from a 64-byte buffer holding the value's data (zeros past its end).

@@ -1,5 +1,5 @@
 // Fuzzes the decoding of the settings values: any bytes of any length, whatever the registry
-// type, read into each of the ten fields as the store reads them.
+// type, read into each of the fields as the store reads them.
 #include "settings/settings_codec.h"
 
 #include <cstdio>

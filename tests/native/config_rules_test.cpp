@@ -26,6 +26,7 @@ TEST(ConfigRules, CheckBoxesInTheirOrderWithTheirFlags)
         {1014, &ClockSettings::bDisableOnMonitorOff}, {1002, &ClockSettings::bBellHours},
         {1003, &ClockSettings::bBellHalfHours},       {1005, &ClockSettings::bBellQuarterHours},
         {1004, &ClockSettings::bTicTac},          {1030, &ClockSettings::bQuietHours},
+        {1041, &ClockSettings::bKeepProportions},
     };
     for (int i = 0; i < kDialogCheckBoxCount; ++i) {
         EXPECT_EQ(g_aDialogCheckBoxes[i].nControlId, aExpected[i].nControlId) << "row " << i;
@@ -47,6 +48,7 @@ TEST(ConfigRules, EnablingRuleByClockIndex)
         {IDC_TICTAC, {true, true, true, true, true}},
         {IDC_MONITOR_OFF, {true, true, true, true, true}},
         {IDC_QUIET_HOURS, {true, true, true, true, true}},
+        {IDC_KEEP_PROPORTIONS, {true, true, true, true, true}},
     };
     for (const Row& row : aRows)
         for (int32_t nClock = -1; nClock <= 3; ++nClock)
@@ -54,7 +56,7 @@ TEST(ConfigRules, EnablingRuleByClockIndex)
                 << "box " << row.nControlId << ", clock " << nClock;
 }
 
-constexpr DialogLevels kLevels = {1320, 420, 100};
+constexpr DialogLevels kLevels = {1320, 420, 100, 0};
 
 TEST(ConfigRules, SettingsFromControlsTakesEachBoxIntoItsOwnFlag)
 {
@@ -64,7 +66,8 @@ TEST(ConfigRules, SettingsFromControlsTakesEachBoxIntoItsOwnFlag)
         abChecked[nChecked] = true;
         const ClockSettings settings = SettingsFromControls(1, abChecked, kLevels);
         const bool abFlags[] = {settings.bDisableOnMonitorOff, settings.bBellHours, settings.bBellHalfHours,
-                                settings.bBellQuarterHours, settings.bTicTac, settings.bQuietHours};
+                                settings.bBellQuarterHours, settings.bTicTac, settings.bQuietHours,
+                                settings.bKeepProportions};
         for (int i = 0; i < kDialogCheckBoxCount; ++i)
             EXPECT_EQ(abFlags[i], i == nChecked) << "box " << nChecked << " checked, flag " << i;
     }
@@ -72,7 +75,7 @@ TEST(ConfigRules, SettingsFromControlsTakesEachBoxIntoItsOwnFlag)
 
 TEST(ConfigRules, SettingsFromControlsKeepsTheSelectionAsIs)
 {
-    const bool abAll[kDialogCheckBoxCount] = {true, true, true, true, true, true};
+    const bool abAll[kDialogCheckBoxCount] = {true, true, true, true, true, true, true};
     for (int32_t nSelection : {-1, 0, 1, 2})
         EXPECT_EQ(SettingsFromControls(nSelection, abAll, kLevels).nClock, nSelection);
 }
@@ -80,10 +83,19 @@ TEST(ConfigRules, SettingsFromControlsKeepsTheSelectionAsIs)
 TEST(ConfigRules, SettingsFromControlsTakesTheTimesAndTheVolume)
 {
     const bool abNone[kDialogCheckBoxCount] = {};
-    const ClockSettings settings = SettingsFromControls(0, abNone, DialogLevels{75, 1439, 37});
+    const ClockSettings settings = SettingsFromControls(0, abNone, DialogLevels{75, 1439, 37, 2});
     EXPECT_EQ(settings.nQuietFrom, 75);
     EXPECT_EQ(settings.nQuietUntil, 1439);
     EXPECT_EQ(settings.nVolume, 37);
+    EXPECT_EQ(settings.nMonitors, 2);
+}
+
+TEST(ConfigRules, MonitorsSelectionOutsideTheListStoresTheDefault)
+{
+    const bool abNone[kDialogCheckBoxCount] = {};
+    for (int32_t nSelection : {-1, 3})
+        EXPECT_EQ(SettingsFromControls(0, abNone, DialogLevels{0, 0, 0, nSelection}).nMonitors, 0) << nSelection;
+    EXPECT_EQ(SettingsFromControls(0, abNone, DialogLevels{0, 0, 0, 1}).nMonitors, 1);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(SettingsCodec, TableNamesAndOrder)
 {
     const char* apszNames[] = {"Clock",       "Disable on monitor turn off", "Bell hours", "Bell half-hours",
                                "Bell quart-hours", "TicTac", "Quiet hours", "Quiet from", "Quiet until",
-                               "Volume"};
+                               "Volume", "Monitors", "Keep proportions"};
     for (int i = 0; i < kSettingValueCount; ++i)
         EXPECT_STREQ(g_aSettingValues[i].pszName, apszNames[i]);
     EXPECT_EQ(g_aSettingValues[0].kind, kSettingDword);
@@ -64,6 +64,10 @@ TEST(SettingsCodec, QuietHoursAndVolume)
     EXPECT_EQ(defaults.nVolume, 100);
     EXPECT_TRUE(Decode(6, "1", 2).bQuietHours);
     EXPECT_FALSE(Decode(6, "0", 2).bQuietHours);
+    EXPECT_EQ(defaults.nMonitors, 0);
+    EXPECT_FALSE(defaults.bKeepProportions);
+    EXPECT_TRUE(Decode(11, "1", 2).bKeepProportions);
+    EXPECT_FALSE(Decode(11, "0", 2).bKeepProportions);
 
     // A number inside its range is kept, one outside it reads as the default.
     struct Case {
@@ -75,6 +79,7 @@ TEST(SettingsCodec, QuietHoursAndVolume)
         {7, 0, 0},          {7, 1439, 1439},    {7, 1440, 1320},    {7, 0xFFFFFFFF, 1320}, {7, 0x80000000, 1320},
         {8, 0, 0},          {8, 1439, 1439},    {8, 1440, 420},     {8, 0xFFFFFFFF, 420},
         {9, 0, 0},          {9, 50, 50},        {9, 100, 100},      {9, 101, 100},         {9, 0xFFFFFFFF, 100},
+        {10, 0, 0},         {10, 1, 1},         {10, 2, 2},         {10, 3, 0},            {10, 0xFFFFFFFF, 0},
     };
     for (const Case& c : aCases) {
         const SettingValue& value = g_aSettingValues[c.nValue];

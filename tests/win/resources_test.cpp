@@ -886,7 +886,9 @@ TEST(DialogTemplates, MatchTheScript)
             const Control& e = expected.controls[i];
             SCOPED_TRACE("control " + std::to_string(i) + " (expected id " + std::to_string(e.nId) + ")");
             EXPECT_EQ(a.nId, e.nId);
-            EXPECT_EQ(a.windowClass, e.windowClass);
+            // Window class names are case-insensitive; the resource compiler may store them upper-case.
+            EXPECT_EQ(lstrcmpiA(a.windowClass.c_str(), e.windowClass.c_str()), 0)
+                << a.windowClass << " for " << e.windowClass;
             EXPECT_EQ(a.nStyle, e.nStyle) << std::hex << a.nStyle;
             EXPECT_EQ(a.text, e.text);
             EXPECT_EQ(std::make_tuple(a.x, a.y, a.cx, a.cy), std::make_tuple(e.x, e.y, e.cx, e.cy));

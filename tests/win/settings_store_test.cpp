@@ -139,13 +139,13 @@ TEST_F(SettingsStoreTest, ValuesOfOtherTypesAndSizes)
     }
 }
 
-TEST_F(SettingsStoreTest, QuietHoursAndVolumeOfEveryTypeAndSize)
+TEST_F(SettingsStoreTest, NewerValuesOfEveryTypeAndSize)
 {
     struct Case {
         const char* pszName;
         DWORD nType;
         std::vector<uint8_t> data;
-        int32_t nExpected; // the number read, or for "Quiet hours" 0 or 1
+        int32_t nExpected; // the number read, or for a flag 0 or 1
     };
     const Case aCases[] = {
         {"Quiet hours", REG_SZ, Bytes("1", 2), 1},
@@ -169,6 +169,18 @@ TEST_F(SettingsStoreTest, QuietHoursAndVolumeOfEveryTypeAndSize)
         {"Volume", REG_SZ, Bytes("5", 2), 53},                // '5' is 0x35: 53, in range
         {"Volume", REG_EXPAND_SZ, Bytes("50", 3), 100},       // 0x3035: out of range
         {"Volume", REG_BINARY, std::vector<uint8_t>(64, 0), 0},
+        {"Monitors", REG_DWORD, {1, 0, 0, 0}, 1},
+        {"Monitors", REG_DWORD, {2, 0, 0, 0}, 2},
+        {"Monitors", REG_DWORD, {3, 0, 0, 0}, 0},             // out of range
+        {"Monitors", REG_SZ, Bytes("1", 2), 0},               // '1' is 0x31: out of range
+        {"Monitors", REG_BINARY, {2}, 2},
+        {"Monitors", REG_QWORD, {1, 0, 0, 0, 1, 0, 0, 0}, 1},
+        {"Monitors", REG_BINARY, std::vector<uint8_t>(65, 1), 0},
+        {"Keep proportions", REG_SZ, Bytes("1", 2), 1},
+        {"Keep proportions", REG_DWORD, {1, 0, 0, 0}, 0},
+        {"Keep proportions", REG_BINARY, {0x31}, 1},
+        {"Keep proportions", REG_EXPAND_SZ, Bytes("10", 3), 1},
+        {"Keep proportions", REG_SZ, Bytes(std::string(65, '1').c_str(), 65), 0},
     };
     for (const Case& c : aCases) {
         RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
@@ -180,6 +192,8 @@ TEST_F(SettingsStoreTest, QuietHoursAndVolumeOfEveryTypeAndSize)
         const int32_t nRead = std::string(c.pszName) == "Quiet hours" ? settings.bQuietHours
                               : std::string(c.pszName) == "Quiet from" ? settings.nQuietFrom
                               : std::string(c.pszName) == "Quiet until" ? settings.nQuietUntil
+                              : std::string(c.pszName) == "Monitors"    ? settings.nMonitors
+                              : std::string(c.pszName) == "Keep proportions" ? settings.bKeepProportions
                                                                          : settings.nVolume;
         EXPECT_EQ(nRead, c.nExpected) << row;
         EXPECT_TRUE(settings.bBellHours && settings.bTicTac && settings.nClock == 0) << row << ": nothing else lost";
@@ -193,12 +207,16 @@ TEST_F(SettingsStoreTest, QuietHoursAndVolumeRoundTrip)
     saved.nQuietFrom = 0;
     saved.nQuietUntil = 1439;
     saved.nVolume = 0;
+    saved.nMonitors = 2;
+    saved.bKeepProportions = true;
     ASSERT_TRUE(SaveSettings(saved));
     ClockSettings loaded;
     ASSERT_TRUE(LoadSettings(loaded));
     EXPECT_TRUE(loaded.bQuietHours);
     EXPECT_EQ(loaded.nQuietFrom, 0);
     EXPECT_EQ(loaded.nQuietUntil, 1439);
+    EXPECT_EQ(loaded.nMonitors, 2);
+    EXPECT_TRUE(loaded.bKeepProportions);
     EXPECT_EQ(loaded.nVolume, 0);
     DWORD nType = 0;
     std::vector<uint8_t> data;

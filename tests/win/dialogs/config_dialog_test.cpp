@@ -138,6 +138,8 @@ TEST_P(ConfigDialogTest, OkStoresExactlyWhatIsShownDisabledBoxesIncluded)
         {"Quiet from", {REG_DWORD, DwordBytes(1320)}},
         {"Quiet until", {REG_DWORD, DwordBytes(420)}},
         {"Volume", {REG_DWORD, DwordBytes(100)}},
+        {"Monitors", {REG_DWORD, DwordBytes(0)}},
+        {"Keep proportions", {REG_SZ, SzBytes("0")}},
     };
     EXPECT_EQ(ReadSettingsKey(), expected);
 }

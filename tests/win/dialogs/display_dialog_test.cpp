@@ -1,0 +1,130 @@
+// The configuration dialog's display group, opened for real in English and in French and driven
+// with keys and clicks; what it stores is read back from Wine's registry.
+#include "assets/resource_ids.h"
+#include "settings/settings_codec.h"
+#include "shell/saver_host.h"
+#include "dialog_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+INT_PTR CALLBACK ConfigureDialog(HWND hDialog, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    return ScreenSaverConfigureDialog(hDialog, nMessage, wParam, lParam);
+}
+
+int MonitorsSelection(HWND hDialog)
+{
+    return static_cast<int>(SendMessageA(GetDlgItem(hDialog, IDC_MONITORS), CB_GETCURSEL, 0, 0));
+}
+
+// What the group shows: "selection box", e.g. "0 0".
+std::string Shown(HWND hDialog)
+{
+    return std::to_string(MonitorsSelection(hDialog)) + " " +
+           std::to_string(IsDlgButtonChecked(hDialog, IDC_KEEP_PROPORTIONS));
+}
+
+class DisplayDialogTest : public testing::TestWithParam<LANGID> {
+protected:
+    void SetUp() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+    void TearDown() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+
+    bool Open() { return m_dialog.Open(2003, GetParam(), ConfigureDialog) && (m_hDialog = m_dialog.Window()); }
+
+    DialogThread m_dialog;
+    HWND m_hDialog = nullptr;
+};
+
+TEST_P(DisplayDialogTest, TheControlsAndTheirTexts)
+{
+    ASSERT_TRUE(Open());
+    const bool bFrench = GetParam() == kFrench;
+    // Windows-1252, as the templates are: \xE9 is e acute, \xE0 a grave.
+    EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Button", bFrench ? "Affichage" : "Display"), nullptr);
+    EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Static", bFrench ? "Afficher l'horloge sur :" : "Show the clock on:"),
+              nullptr);
+    char szText[64] = "";
+    GetDlgItemTextA(m_hDialog, IDC_KEEP_PROPORTIONS, szText, sizeof szText);
+    EXPECT_STREQ(szText, bFrench ? "Conserver les proportions de l'horloge" : "Keep the clock's proportions");
+    EXPECT_EQ(GetWindowLongA(GetDlgItem(m_hDialog, IDC_KEEP_PROPORTIONS), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+
+    HWND hList = GetDlgItem(m_hDialog, IDC_MONITORS);
+    EXPECT_EQ(GetWindowLongA(hList, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    ASSERT_EQ(SendMessageA(hList, CB_GETCOUNT, 0, 0), 3);
+    const wchar_t* apszEnglish[] = {L"the main monitor", L"every monitor", L"across all monitors"};
+    const wchar_t* apszFrench[] = {L"l'\u00e9cran principal", L"chaque \u00e9cran", L"tous les \u00e9crans \u00e0 la fois"};
+    for (int i = 0; i < 3; ++i) {
+        wchar_t szEntry[64] = L"";
+        SendMessageW(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(szEntry));
+        EXPECT_STREQ(szEntry, bFrench ? apszFrench[i] : apszEnglish[i]);
+    }
+    RECT carrier;
+    GetClientRect(GetDlgItem(m_hDialog, IDC_MONITOR_ENTRIES), &carrier);
+    EXPECT_TRUE(IsRectEmpty(&carrier)) << "the entries' carrier takes no room";
+}
+
+TEST_P(DisplayDialogTest, DefaultsAndStoredValuesAreShown)
+{
+    struct Case {
+        const char* pszRow;
+        bool bStore;
+        uint32_t nMonitors;
+        const char* pszKeep;
+        const char* pszShown;
+    };
+    const Case aCases[] = {
+        {"nothing stored", false, 0, "", "0 0"},
+        {"every monitor, kept", true, 1, "1", "1 1"},
+        {"across", true, 2, "0", "2 0"},
+        {"out of range", true, 3, "1", "0 1"},
+    };
+    for (const Case& c : aCases) {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        if (c.bStore) {
+            WriteSettingsValue("Monitors", REG_DWORD, DwordBytes(c.nMonitors));
+            WriteSettingsValue("Keep proportions", REG_SZ, SzBytes(c.pszKeep));
+        }
+        DialogThread dialog;
+        ASSERT_TRUE(dialog.Open(2003, GetParam(), ConfigureDialog)) << c.pszRow;
+        EXPECT_EQ(Shown(dialog.Window()), c.pszShown) << c.pszRow;
+        ClickButton(dialog.Window(), IDCANCEL);
+        EXPECT_EQ(dialog.WaitForEnd(5000), IDCANCEL);
+    }
+}
+
+// Chosen with the keyboard in the closed list and a click on the box, then OK or Cancel.
+TEST_P(DisplayDialogTest, DrivenControlsAreStoredOnOkAndNotOnCancel)
+{
+    for (bool bOk : {false, true}) {
+        SCOPED_TRACE(bOk ? "OK" : "Cancel");
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        WriteSettingsValue("Monitors", REG_DWORD, DwordBytes(1));
+        DialogThread dialog;
+        ASSERT_TRUE(dialog.Open(2003, GetParam(), ConfigureDialog));
+        HWND hDialog = dialog.Window();
+        FocusControl(hDialog, IDC_MONITORS);
+        PressKey(dialog.ThreadId(), hDialog, VK_DOWN);
+        ASSERT_TRUE(WaitUntil([&] { return MonitorsSelection(hDialog) == 2; })) << "Down selects across";
+        ClickButton(hDialog, IDC_KEEP_PROPORTIONS);
+        EXPECT_EQ(Shown(hDialog), "2 1");
+        ClickButton(hDialog, bOk ? IDOK : IDCANCEL);
+        ASSERT_EQ(dialog.WaitForEnd(5000), bOk ? IDOK : IDCANCEL);
+        const RegistryValues values = ReadSettingsKey();
+        ASSERT_EQ(values.count("Monitors"), 1u);
+        EXPECT_EQ(values.at("Monitors"), std::make_pair(DWORD(REG_DWORD), DwordBytes(bOk ? 2 : 1)));
+        EXPECT_EQ(values.count("Keep proportions"), bOk ? 1u : 0u);
+        if (bOk)
+            EXPECT_EQ(values.at("Keep proportions"), std::make_pair(DWORD(REG_SZ), SzBytes("1")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DisplayDialogTest, testing::Values(kEnglish, kFrench),
+                         [](const testing::TestParamInfo<LANGID>& info) {
+                             return std::string(info.param == kFrench ? "French" : "English");
+                         });
+
+} // namespace
