@@ -1,10 +1,13 @@
 #!/bin/sh
 # The full-screen saver on several monitors of different sizes side by side (Xvfb's Xinerama
-# reports them; the bench's VANTREL_MONITORS): its window covers the whole virtual screen, the
-# clock is drawn across it exactly as on one screen of the virtual screen's size (the design view
-# is stretched over all of it, seams and the parts that no monitor shows included), and input
-# on any monitor closes it. Two layouts: two monitors with the primary on the left, and three
-# with the primary in the middle, so that the virtual screen starts left of the primary's origin.
+# reports them; the bench's VANTREL_MONITORS), in each of the three "Monitors" modes. Its window
+# always covers the whole virtual screen and input on any monitor closes it.
+# - 0, the default: the whole clock inside the main monitor, everything else black;
+# - 1: the whole clock on each monitor, and each tick heard once;
+# - 2: one picture across the virtual screen, exactly as on one screen of that size (seams and
+#   the parts that no monitor shows included).
+# Two layouts: two monitors with the primary on the left, and three with the primary in the
+# middle, so that the virtual screen starts left of the primary's origin.
 . "$(dirname "$0")/lib/e2e.sh"
 OUT="$BUILD/e2e-many-monitors"
 rm -rf "$OUT"
@@ -13,12 +16,33 @@ PROBE_PROCESS="$BUILD/process_probe.exe"
 
 # Each layout has a bench of its own: the monitors are fixed when Xvfb and the desktop start.
 
-# Starts the saver, waits for its first frames and takes a screenshot: <picture>.
+# Starts the saver with "Monitors" set to <mode>, waits for its first frames and takes a
+# screenshot: <picture> <mode>.
 saver_shot() {
   reg_reset
+  reg_dword Monitors "$2"
+  reg_sz TicTac 0
   xdotool mousemove 100 100
   saver_start
-  wait_picture "$1" 0 || echo "no frame of the clock within 15 s"
+  sleep 2
+  import -window root "$1"
+}
+
+# A monitor's part of a screenshot: <screenshot> <WxH+X+Y> <picture>.
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+
+# The brightest value (0 to 1) of a screenshot outside a rectangle: <screenshot> <WxH+X+Y>.
+brightest_outside() {
+  geometry=$2; size=${geometry%%+*}; at=${geometry#*+}
+  x=${at%%+*}; y=${at#*+}; w=${size%x*}; h=${size#*x}
+  convert "$1" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" -colorspace gray \
+    -format '%[fx:maxima]' info:
+}
+
+# The monitors of VANTREL_MONITORS as rectangles of the screenshot, "WxH+X+Y", one a line; the
+# main one's line starts with "*".
+monitor_rects() {
+  echo "$1" | tr ' ' '\n' | awk -Fx 'NF { main = sub(/^\*/, "", $1); print (main ? "*" : "") $1 "x" $2 "+" (x + 0) "+0"; x += $1 }'
 }
 
 # Mean difference (0 to 1) of two pictures outside the pendulum's box (its swing depends on the
@@ -61,7 +85,7 @@ layout() {
     [ "$(grep -c '^monitor' "$OUT/$layout_name-monitors.txt")" = "$(echo "$monitors" | wc -w)" ]
   check "$layout_name: the virtual screen is $virtual" grep -qx "virtual $virtual" "$OUT/$layout_name-monitors.txt"
 
-  saver_shot "$OUT/$layout_name.png"
+  saver_shot "$OUT/$layout_name.png" 2
   echo "$WINDOW"
   check "$layout_name: the saver's window covers the virtual screen" \
     [ "${WINDOW%% *}" = "window=$virtual" ]
@@ -78,7 +102,7 @@ layout() {
   export VANTREL_SCREEN
   e2e_bench "$OUT/bench"
   unset VANTREL_SCREEN
-  saver_shot "$OUT/$layout_name-one-screen.png"
+  saver_shot "$OUT/$layout_name-one-screen.png" 2
   saver_close
   bench_stop
   diff=$(difference "$OUT/$layout_name.png" "$OUT/$layout_name-one-screen.png")
@@ -87,11 +111,65 @@ layout() {
   check "$layout_name: the picture shows the clock" clock_matches "$OUT/$layout_name.png" 0 any
 }
 
+# modes: <name> <monitors> <x y of an input on a monitor that is not the main one>
+modes() {
+  layout_name=$1; monitors=$2
+  VANTREL_MONITORS=$monitors
+  export VANTREL_MONITORS
+  e2e_bench "$OUT/bench"
+  unset VANTREL_MONITORS
+  rects=$(monitor_rects "$monitors")
+  main=$(echo "$rects" | sed -n 's/^\*//p')
+  [ -n "$main" ] || main=$(echo "$rects" | head -n 1)
+
+  # 0: the clock inside the main monitor, the rest black; input elsewhere closes the saver.
+  saver_shot "$OUT/$layout_name-main.png" 0
+  crop "$OUT/$layout_name-main.png" "$main" "$OUT/$layout_name-main-crop.png"
+  check "$layout_name, main monitor: the whole clock is on the main monitor ($main)" \
+    clock_matches "$OUT/$layout_name-main-crop.png" 0 any
+  level=$(brightest_outside "$OUT/$layout_name-main.png" "$main")
+  check "$layout_name, main monitor: everything outside it is black (brightest $level)" [ "$level" = 0 ]
+  saver_close mousemove "$3" "$4"
+  check "$layout_name, main monitor: input on another monitor closes the saver (exit $EXITED)" [ "$EXITED" = 0 ]
+
+  # 1: the whole clock on each monitor, and each tick heard once.
+  reg_reset
+  reg_dword Monitors 1
+  xdotool mousemove 100 100
+  keep_sink_running
+  saver_start "2026-01-25 10:08:20"
+  sleep 2
+  record_start "$OUT/$layout_name-every.wav"
+  import -window root "$OUT/$layout_name-every.png"
+  sleep 4
+  record_stop
+  saver_close
+  n=0
+  for rect in $rects; do
+    n=$((n + 1))
+    crop "$OUT/$layout_name-every.png" "${rect#\*}" "$OUT/$layout_name-every-$n.png"
+    check "$layout_name, every monitor: monitor $n (${rect#\*}) shows the whole clock" \
+      clock_matches "$OUT/$layout_name-every-$n.png" 0 any
+  done
+  "$SCAN" "$OUT/$layout_name-every.wav" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" >"$OUT/$layout_name-every.txt"
+  # Offsets inside a recording drift by a tenth of a second or so: half a second apart within
+  # a quarter of a second, with tics and tacs alternating.
+  check "$layout_name, every monitor: one tick per swing, tics and tacs alternating" awk '
+    $2 == "tic" || $2 == "tac" { if (n && ($2 == kind || $1 - t < 0.25 || $1 - t > 0.75)) bad++; kind = $2; t = $1; n++ }
+    END { exit !(n >= 6 && bad == 0) }' "$OUT/$layout_name-every.txt"
+  bench_stop
+}
+
 # Two monitors, the primary on the left; a key closes the saver.
 layout two "1920x1080 1280x1024" "0,0,3200,1080" key ""
 # Three, the primary in the middle: the virtual screen starts 1280 pixels left of its origin;
 # a movement on the right-hand monitor closes the saver. Its picture is docs/many-monitors.png.
 layout three "1280x1024 *1024x768 800x600" "-1280,0,3104,1024" 2700 300
 annotate "$OUT/three.png" "1280x1024 *1024x768 800x600" "$OUT/many-monitors.png"
+modes two "1920x1080 1280x1024" 2500 500
+modes three "1280x1024 *1024x768 800x600" 2700 300
+# The three modes on three monitors, for docs/.
+annotate "$OUT/three-main.png" "1280x1024 *1024x768 800x600" "$OUT/many-monitors-main.png"
+annotate "$OUT/three-every.png" "1280x1024 *1024x768 800x600" "$OUT/many-monitors-every.png"
 
 finish
