@@ -4,39 +4,25 @@
 # 2 %), the bars beside it stay black after some hundred partial redraws, and without the switch
 # the clock is stretched over the whole screen as before.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT="$BUILD/e2e-proportions"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 
-# Each screen size has a bench of its own: Xvfb's screen is fixed when it starts.
-. "$ROOT/tests/bench/bench-env.sh"
-trap 'stop "${SAVER:-}"; bench_stop' EXIT INT TERM
-
-# Runs the saver full-screen on a screen of the given size for some seconds (several hundred
-# frames, most of them partial) and takes a screenshot: <WxH> <keep: 0 or 1> <picture>.
+# Runs the saver full-screen on a screen of its own of the given size for some seconds (several
+# hundred frames, most of them partial) and takes a screenshot: <WxH> <keep: 0 or 1> <picture>.
 shot() {
   VANTREL_SCREEN=$1x24
   export VANTREL_SCREEN
-  bench_start "$BUILD/e2e-proportions" >/dev/null || { fail "$1: the bench did not start"; return 1; }
+  e2e_bench "$OUT/bench"
   unset VANTREL_SCREEN
   reg_reset
   reg_sz "Keep proportions" "$2"
   reg_sz TicTac 0
   xdotool mousemove 1 1
-  "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  SAVER=$!
-  if ! "$WINE" "$PROBE" saver 15000 >/dev/null; then
-    fail "$1: no saver window came up"
-    stop "$SAVER"
-    bench_stop
-    return 1
-  fi
+  saver_start
   sleep 6
   import -window root "$3"
-  xdotool key a
-  wait_exit "$SAVER" 10
-  stop "$SAVER"
+  saver_close
   bench_stop
 }
 
@@ -52,13 +38,13 @@ brightest() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:max
 
 within() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { r = a / b; exit !(r > 1 - t && r < 1 + t) }'; }
 
-shot 1024x768 0 "$OUT/design.png" || finish
+shot 1024x768 0 "$OUT/design.png"
 design=$(lit_ratio "$OUT/design.png")
 echo "the clock's lit box on a 4:3 screen: width/height $design"
 
 # <screen> <bar 1 WxH+X+Y> <bar 2 WxH+X+Y>: the bars on either side of the 4:3 view.
 kept() {
-  shot "$1" 1 "$OUT/kept-$1.png" || return 0
+  shot "$1" 1 "$OUT/kept-$1.png"
   ratio=$(lit_ratio "$OUT/kept-$1.png")
   check "$1 kept: the clock's width/height $ratio is the design's $design within 2 %" within "$ratio" "$design" 0.02
   for bar in "$2" "$3"; do
@@ -71,7 +57,7 @@ kept 2560x1080 560x1080+0+0 560x1080+2000+0
 kept 1080x1920 1080x555+0+0 1080x555+0+1365
 
 # Without the switch the clock is stretched as before: a third wider on a 16:9 screen.
-shot 1920x1080 0 "$OUT/stretched-1920x1080.png" || finish
+shot 1920x1080 0 "$OUT/stretched-1920x1080.png"
 ratio=$(lit_ratio "$OUT/stretched-1920x1080.png")
 stretch=$(awk -v a="$design" 'BEGIN { printf "%.4f", a * (1920 / 1080) / (1024 / 768) }')
 check "1920x1080 stretched: width/height $ratio is the design's stretched by 16:9 over 4:3 ($stretch)" \
