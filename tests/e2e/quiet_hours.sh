@@ -4,11 +4,11 @@
 # call, and comes back at 07:00 with the call; the Westminster clock plays no chime at 22:00;
 # the alarm clock's loop stops at 22:00 and comes back at 07:00.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT="$BUILD/e2e-quiet-hours"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 . "$(dirname "$0")/lib/sound_runs.sh"
+e2e_bench "$OUT"
 
 reg_reset
 reg_sz "Quiet hours" 1

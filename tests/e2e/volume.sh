@@ -3,11 +3,11 @@
 # clock's ticks at volume 100, 50 and 0, and the sound server's own volume and mute for the
 # output unchanged afterwards.
 . "$(dirname "$0")/lib/e2e.sh"
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT="$BUILD/e2e-volume"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 . "$(dirname "$0")/lib/sound_runs.sh"
+e2e_bench "$OUT"
 
 xdotool mousemove 500 400
 # Volume: the bird clock's ticks at 100, 50 and 0 per cent, quiet hours off. The level of a run

@@ -69,7 +69,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc PR
 # that time what they hear (ticks a quarter or half a second apart, a chime's pause, a sound's
 # length, a close no slower than another) take turns: two of them at once on two cores stall
 # Wine's sound output now and then.
-set(VANTREL_SOUND_TIMING alarm_clock bird_clock dialogs sound_playback westminster_clock)
+set(VANTREL_SOUND_TIMING alarm_clock bird_clock dialogs quiet_hours sound_playback westminster_clock)
 file(GLOB VANTREL_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
 foreach(script ${VANTREL_E2E})
   get_filename_component(name ${script} NAME_WE)

@@ -1,42 +1,9 @@
-# Shared by the end-to-end scripts that record the saver's sound at faked local times: start
-# and stop the recorder and the saver, and find the saver's sounds in a recording. Source it
-# after lib/e2e.sh and set OUT (the run's directory) first.
-SCAN="$ROOT/build/native/soundscan"
-SOUNDS="$ROOT/assets/sounds"
-FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+# Shared by the end-to-end scripts that record the saver's sound at faked local times: one
+# recorded run of the saver, and the saver's sounds found in a recording, as a count or a shape.
+# Source it after lib/e2e.sh (which starts and stops the saver and the recorder) and set OUT
+# (the run's directory) first.
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
-# A recorder or saver left running would hold ctest's output open until the test's timeout.
-SAVER=""
-REC=""
-trap 'kill $SAVER $REC 2>/dev/null || true' EXIT
 
-record_start() { # <file>
-  parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
-  REC=$!
-  sleep 0.3
-}
-record_stop() {
-  sleep 0.5
-  kill -INT "$REC" 2>/dev/null || true
-  wait "$REC" 2>/dev/null || true
-}
-# Starts the saver, with a faked local time when given ("YYYY-mm-dd HH:MM:SS"), and waits for
-# its window.
-saver_start() {
-  if [ -n "${1:-}" ]; then
-    LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  else
-    "$WINE" "$SCR" /s >/dev/null 2>&1 &
-  fi
-  SAVER=$!
-  "$WINE" "$PROBE" saver 15000 >/dev/null ||
-    { echo "FAIL: no saver window within 15 s of its start${1:+ at $1}" >&2; exit 1; }
-}
-saver_close() {
-  xdotool key a
-  wait_exit "$SAVER" 10
-  stop "$SAVER"
-}
 # Records one run of the saver: <name> <faked start> <seconds>.
 run() {
   record_start "$OUT/$1.wav"
