@@ -101,12 +101,14 @@ run_quarter() { # <name>: the saver from 10:14:55 to about 10:15:06, recorded, t
 dial_is_white() { # <screenshot>
   [ "$(convert "$1" -crop 100x100+460+209 -colorspace gray -format '%[fx:mean>0.6]' info:)" = 1 ]
 }
-quarter_heard() { awk '$2 == "quarter" && $3 >= 0.9 { q = 1 } END { exit !q }' "$OUT/$1.txt"; }
+# The melody's opening scores 0.95 and more on a quiet machine, down to 0.74 when the machine is
+# so busy that the playback stutters; nothing else that plays here comes near 0.7.
+quarter_heard() { awk '$2 == "quarter" && $3 >= 0.7 { q = 1 } END { exit !q }' "$OUT/$1.txt"; }
 ticks_heard() { awk '$2 == "tic" { t++ } $2 == "tac" { a++ } END { exit !(t >= 4 && a >= 4) }' "$OUT/$1.txt"; }
 
 run_quarter no-quarters
 check "the saver shows the Westminster clock" dial_is_white "$OUT/no-quarters.png"
-check "quarters off: no quarter chime at 10:15" sh -c "! awk '\$2 == \"quarter\" && \$3 >= 0.9 { f = 1 } END { exit !f }' '$OUT/no-quarters.txt'"
+check "quarters off: no quarter chime at 10:15" sh -c "! awk '\$2 == \"quarter\" && \$3 >= 0.7 { f = 1 } END { exit !f }' '$OUT/no-quarters.txt'"
 check "quarters off: the ticks go on" ticks_heard no-quarters
 
 # Through /c:<hwnd>: the dialog is owned by the given window, shows what is stored, and OK

@@ -368,8 +368,11 @@ TEST(AboutDialog, ManyRepaintsHoldNoMoreGdiObjectsThanOne)
     Repaint(about.Window(), 1000);
     EXPECT_EQ(s_nPaints - nPaintsBefore, 1000);
     const GdiCount afterMany = CountGdiObjects();
-    EXPECT_LE(afterMany.nObjects, afterOne.nObjects);
-    EXPECT_LE(afterMany.nDCs, afterOne.nDCs);
+    // Tolerance: the process's GDI table is shared with what Wine creates by itself; with the
+    // suite's other tests run before in the same process, one more object showed up once among
+    // the 1000 paints. Anything a paint keeps would show 1000 times over.
+    EXPECT_LE(afterMany.nObjects, afterOne.nObjects + 5);
+    EXPECT_LE(afterMany.nDCs, afterOne.nDCs + 5);
     const Image last = CaptureClient(about.Window());
     EXPECT_TRUE(last.pixels == first.pixels) << "every paint draws the same picture";
     std::printf("GDI objects after one paint %d (device contexts %d), after 1000 more %d (%d)\n", afterOne.nObjects,
