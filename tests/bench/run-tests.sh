@@ -14,10 +14,11 @@ ctest --test-dir build/fuzz --output-on-failure --timeout 600 -j2 || status=1
 # Every bench, this one and those the end-to-end scripts start, copies one new prefix.
 bench_template build/windows-x64/wineprefix-template
 bench_start build/windows-x64 || { echo "run-tests: the test bench did not start" >&2; exit 1; }
-# The end-to-end and soak scripts have benches of their own and mostly wait on the saver, so
-# three run at a time; the registry users of this bench take turns (RESOURCE_LOCK registry),
-# and so do the scripts that time what they hear (RESOURCE_LOCK sound_timing).
+# The end-to-end and soak scripts have benches of their own, so two tests run at a time; the
+# registry users of this bench take turns (RESOURCE_LOCK registry), and so do the scripts that
+# record what they hear (RESOURCE_LOCK sound_timing). NOTE: with three at a time on two cores,
+# recordings stuttered now and then even with nothing else on the machine.
 rm -f "$WINEPREFIX.restarts"
-ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j3 || status=1
+ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j2 || status=1
 echo "run-tests: Wine ended a test program at once, with no output, $(cat "$WINEPREFIX.restarts" 2>/dev/null | wc -l) time(s)"
 exit $status
