@@ -66,9 +66,9 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc PR
 # End-to-end scripts that run the real Vantrel.scr. One that starts a bench of its own
 # (e2e_bench: display, sound server and a copy of the Wine prefix) shares nothing with the
 # others and runs beside them; one that uses the bench of make test runs alone. The scripts
-# that record and time what they hear (ticks a quarter or half a second apart, a chime's pause, a sound's
-# length, a close no slower than another) take turns: two of them at once on two cores stall
-# Wine's sound output now and then.
+# that record and time what they hear (ticks a quarter or half a second apart, a chime's pause,
+# a sound's length, a close no slower than another) take turns: two of them at once on two
+# cores stall Wine's sound output now and then.
 set(VANTREL_SOUND_TIMING alarm_clock bird_clock dialogs hostile many_monitors quiet_hours sound_playback volume
     westminster_clock)
 file(GLOB VANTREL_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
