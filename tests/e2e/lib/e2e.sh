@@ -107,13 +107,37 @@ keep_sink_running() {
 # With no window within 15 s the script ends with a FAIL line.
 saver_start() { # [time]
   up_start=$(date +%s%N)
-  if [ -n "${1:-}" ]; then
+  saver_launch "${1:-}"
+  # NOTE: now and then Wine ends a program before any of its code runs (see wine-run.sh). A
+  # saver that ended without ever showing a window is started once more, noted next to the
+  # prefix; one that is still running without a window, or ends so twice, fails.
+  if ! saver_window; then
+    if kill -0 "$SAVER" 2>/dev/null; then
+      echo "FAIL: no saver window within 15 s of its start${1:+ at $1}" >&2
+      exit 1
+    fi
+    echo "e2e: the saver ended without a window${1:+ (at $1)}; starting it again" |
+      tee -a "${WINEPREFIX:?}.restarts" >&2
+    up_start=$(date +%s%N)
+    saver_launch "${1:-}"
+    saver_window || { echo "FAIL: no saver window within 15 s of its start${1:+ at $1}" >&2; exit 1; }
+  fi
+  UP_MS=$((($(date +%s%N) - up_start) / 1000000))
+}
+saver_launch() { # <time or empty>
+  if [ -n "$1" ]; then
     LD_PRELOAD=$FAKETIME_LIB FAKETIME="@$1" NO_FAKE_STAT=1 DONT_FAKE_MONOTONIC=1 "$WINE" "$SCR" /s >/dev/null 2>&1 &
   else
     "$WINE" "$SCR" /s >/dev/null 2>&1 &
   fi
-  saver_up "${1:+at $1}"
-  UP_MS=$((($(date +%s%N) - up_start) / 1000000))
+  SAVER=$!
+  e2e_track "$SAVER"
+}
+# Waits up to 15 s for the window of the saver just launched; sets WINDOW and UP_AT.
+saver_window() {
+  WINDOW=$("$WINE" "$PROBE" saver 15000) || return 1
+  UP_AT=$(date +%s%N)
+  WINDOW=$(echo "$WINDOW" | tr -d '\r')
 }
 # Sleeps until <seconds> after the saver's window came up.
 saver_for() { # <seconds>
@@ -124,12 +148,7 @@ saver_for() { # <seconds>
 saver_up() { # [what the start was, for the message]
   SAVER=$!
   e2e_track "$SAVER"
-  if ! WINDOW=$("$WINE" "$PROBE" saver 15000); then
-    echo "FAIL: no saver window within 15 s of its start${1:+ $1}" >&2
-    exit 1
-  fi
-  UP_AT=$(date +%s%N)
-  WINDOW=$(echo "$WINDOW" | tr -d '\r')
+  saver_window || { echo "FAIL: no saver window within 15 s of its start${1:+ $1}" >&2; exit 1; }
 }
 # Sleeps until <seconds> after the saver's start (its faked clock's start).
 saver_until() { sleep "$(awk -v s="$1" -v up="$UP_MS" 'BEGIN { s -= up / 1000; printf "%.2f", (s > 0 ? s : 0) }')"; }
