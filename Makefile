@@ -52,9 +52,11 @@ bench: deps-bench x64
 	tests/bench/run-views-bench.sh build/windows-x64
 
 # Each clock 10 minutes under Wine, sampled from outside, against a bare program; figures in
-# build/windows-x64/soak/summary.md (tests/soak/soak.sh says what is checked).
+# build/windows-x64/soak/summary.md (tests/soak/soak.sh says what is checked). Then a hundred
+# closes in the middle of a call and of the noon chime (make test closes in each once).
 soak: deps-bench x64 native
 	tests/soak/soak.sh build/windows-x64
+	tests/soak/close_mid_sound.sh build/windows-x64
 
 # What we ship, into DIST (dist/): the 64-bit and 32-bit Windows Installer packages, the zip and
 # SHA256SUMS. SIGN_PKCS12=<certificate.pfx> SIGN_PASSWORD_FILE=<file> signs the savers and the

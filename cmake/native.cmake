@@ -25,3 +25,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(FFTW REQUIRED IMPORTED_TARGET fftw3)
 target_link_libraries(soundscan PRIVATE PkgConfig::SNDFILE PkgConfig::FFTW)
+
+# Keeps the bench display's WM_STATE properties, as a window manager would (tests/bench/bench-env.sh).
+add_executable(wm_state tests/tools/wm_state.cpp)
+target_compile_options(wm_state PRIVATE -O2 -Wall -Wextra)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(wm_state PRIVATE PkgConfig::X11)

@@ -24,6 +24,13 @@ bench_start_xvfb() { # <name> <screen> [Xvfb options...]: exports the display nu
   done
   [ -s "$BENCH_DIR/$name.display" ] || { echo "bench: Xvfb did not start" >&2; return 1; }
   eval "BENCH_$name=:$(cat "$BENCH_DIR/$name.display")"
+  # NOTE: with no window manager, Wine waits two seconds for one whenever it hides or destroys
+  # a window; wm_state (tests/tools/wm_state.cpp, built by make native, which make test builds)
+  # answers at once.
+  if [ -x "$BENCH_WM_STATE" ]; then
+    DISPLAY=:$(cat "$BENCH_DIR/$name.display") "$BENCH_WM_STATE" </dev/null >/dev/null 2>&1 &
+    echo $! >>"$BENCH_DIR/pids"
+  fi
 }
 
 # The screen that holds the monitors of VANTREL_MONITORS side by side, tops aligned.
@@ -79,6 +86,7 @@ bench_template() { # <dir>
 
 bench_start() {
   build=$(cd "$1" && pwd)
+  BENCH_WM_STATE=$build/../native/wm_state
   BENCH_DIR=$(mktemp -d /tmp/vantrel-bench.XXXXXX)
   export BENCH_DIR
   export XDG_RUNTIME_DIR="$BENCH_DIR/run"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The bird clock, end to end with the real Vantrel.scr: its picture, its ticks twice a second
 # in the recorded sound, the bird's call at the full hour (the time faked just before it), and
-# closing the saver in the middle of a call, many times over.
+# closing the saver in the middle of a call.
 . "$(dirname "$0")/lib/e2e.sh"
 OUT="$BUILD/e2e-bird-clock"
 rm -rf "$OUT"
@@ -65,22 +65,18 @@ check "the call is door, call, last call, in order, with no tick during it" awk 
     if (!ok) { print "no tick after the call"; exit 1 }
   }' "$OUT/call.txt"
 
-# Closing in the middle of a call ends the saver at once and cleanly, every time: no later
-# than an ordinary close (Wine takes a moment to end any process).
+# Closing in the middle of a call ends the saver at once and cleanly: no later than an ordinary
+# close (Wine takes a moment to end any process). Closing so many times over, at other moments
+# of the call, is make soak's (tests/soak/close_mid_sound.sh).
 saver_start
 sleep 2
-start=$(date +%s%N)
 saver_close
-plain=$((($(date +%s%N) - start) / 1000000))
+plain=$CLOSE_MS
 echo "an ordinary close takes $plain ms"
-for i in 1 2 3 4 5; do
-  saver_start "2026-03-03 12:59:58"
-  sleep 3.5 # the bird is calling twelve o'clock
-  start=$(date +%s%N)
-  saver_close
-  ms=$((($(date +%s%N) - start) / 1000000))
-  check "closing during a call ($i): exit $EXITED after $ms ms" [ "$EXITED" = 0 -a "$ms" -lt $((plain + 500)) ]
-done
+saver_start "2026-03-03 12:59:58"
+sleep 3.5 # the bird is calling twelve o'clock
+saver_close
+check "closing during a call: exit $EXITED after $CLOSE_MS ms" [ "$EXITED" = 0 -a "$CLOSE_MS" -lt $((plain + 500)) ]
 
 reg_reset
 finish

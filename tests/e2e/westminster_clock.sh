@@ -145,13 +145,12 @@ reg_sz "Bell quart-hours" 0
 run no-quarters "2026-03-03 10:14:55" 8
 reg_sz "Bell quart-hours" 1
 
-# Closing in the middle of the noon chime ends the saver at once and cleanly, every time: no
-# later than an ordinary close (Wine takes a moment to end any process).
-for i in 1 2 3; do
-  run "closing-$i" "2026-03-03 11:59:55" "$(awk -v i="$i" 'BEGIN { print 6.6 + i / 5 }')"
-  check "closing during the noon chime ($i): exit $EXITED after $CLOSE_MS ms" \
-    [ "$EXITED" = 0 -a "$CLOSE_MS" -lt $((PLAIN_MS + 500)) ]
-done
+# Closing in the middle of the noon chime ends the saver at once and cleanly: no later than an
+# ordinary close (Wine takes a moment to end any process). Closing so many times over, at other
+# moments of the chime, is make soak's (tests/soak/close_mid_sound.sh).
+run closing "2026-03-03 11:59:55" 6.8
+check "closing during the noon chime: exit $EXITED after $CLOSE_MS ms" \
+  [ "$EXITED" = 0 -a "$CLOSE_MS" -lt $((PLAIN_MS + 500)) ]
 
 # The ticks of every run, scanned side by side.
 SCANS=
@@ -168,9 +167,7 @@ check "10:15: the quarter-past melody, ticks after" chime_heard quarter quarter 
 check "10:30: the half-hour melody, ticks after" chime_heard half half 7.42 0
 check "10:45: the three-quarter melody, ticks after" chime_heard three-quarters three 10.91 0
 check "10:15 with the quarter-hours bell off: no chime, tics and tacs twice a second" ticks_only no-quarters
-for i in 1 2 3; do
-  check "closing $i: the saver was chiming when it closed" chiming_at_close "closing-$i"
-done
+check "closing: the saver was chiming when it closed" chiming_at_close closing
 
 # At 10:08:30 the screenshot is the generator's composed picture of the clock at that time, but
 # for the pendulum.

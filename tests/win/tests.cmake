@@ -67,10 +67,11 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win/probes/dpi_probe.rc PR
 # (e2e_bench: display, sound server and a copy of the Wine prefix) shares nothing with the
 # others and runs beside them; one that uses the bench of make test runs alone. The scripts
 # that record and time what they hear (ticks a quarter or half a second apart, a chime's pause,
-# a sound's length, a close no slower than another) take turns: two of them at once on two
-# cores stall Wine's sound output now and then.
-set(VANTREL_SOUND_TIMING alarm_clock bird_clock dialogs hostile many_monitors quiet_hours sound_playback volume
-    westminster_clock)
+# a sound's length, a close no slower than another) take turns and run ahead of the test beside
+# them (tests/e2e/lib/e2e.sh): two of them at once, even alone on the machine, stall Wine's sound
+# output now and then. The scripts that only ask whether a sound is there or not, or how loud,
+# need neither.
+set(VANTREL_SOUND_TIMING alarm_clock bird_clock dialogs many_monitors quiet_hours sound_playback westminster_clock)
 file(GLOB VANTREL_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
 foreach(script ${VANTREL_E2E})
   get_filename_component(name ${script} NAME_WE)
@@ -80,15 +81,18 @@ foreach(script ${VANTREL_E2E})
     set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
   elseif(name IN_LIST VANTREL_SOUND_TIMING)
     # COST: the long scripts start first, while the short tests fill the gaps.
-    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 COST 100 RESOURCE_LOCK sound_timing)
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 COST 100 RESOURCE_LOCK sound_timing
+                         ENVIRONMENT VANTREL_E2E_AHEAD=1)
   else()
     set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 600 COST 100)
   endif()
 endforeach()
+# The longest by far (a noon chime alone lasts a minute): first of all.
+set_tests_properties(e2e.westminster_clock PROPERTIES COST 300)
 
 # The reliability scripts, short: a minute of soak per clock, and a close in the middle of a
 # call and of the noon chime, each recorded (bird_clock.sh and westminster_clock.sh close during
-# a call and a chime too; make soak and tests/soak/close_mid_sound.sh run the long ones).
+# a call and a chime too; make soak runs the long ones, and a hundred closes of each kind).
 add_test(NAME soak.short COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/soak.sh ${CMAKE_BINARY_DIR} --minutes 1
          --out ${CMAKE_BINARY_DIR}/soak-short)
 add_test(NAME soak.close_mid_sound COMMAND ${CMAKE_SOURCE_DIR}/tests/soak/close_mid_sound.sh ${CMAKE_BINARY_DIR}

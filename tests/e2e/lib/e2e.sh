@@ -40,10 +40,19 @@ reg_sz() { "$WINE" reg add "$KEY" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1; 
 
 # A bench of the script's own in <dir> (display, sound server, Wine prefix copied from the
 # template that make test prepares), so that the script may run beside others; stopped on exit.
+# With VANTREL_E2E_AHEAD=1 (ctest sets it for the scripts that time what they hear) the script
+# and its bench run ahead of the test beside them (nice -10, where allowed): Wine's sound output
+# keeps little queued, so a saver that waits for a core makes gaps in what is heard. The sound
+# and picture analyses after a recording run at the ordinary priority.
+E2E_AHEAD_BY=0
 e2e_bench() { # <dir>
   mkdir -p "$1"
+  if [ "${VANTREL_E2E_AHEAD:-0}" = 1 ] && renice -n -10 -p $$ >/dev/null 2>&1; then E2E_AHEAD_BY=10; fi
   bench_start "$1" >/dev/null || { echo "FAIL: the test bench did not start" >&2; exit 1; }
 }
+e2e_ordinary() { nice -n "$E2E_AHEAD_BY" "$@"; } # <command...>, not a shell function
+sox() { e2e_ordinary sox "$@"; }
+convert() { e2e_ordinary convert "$@"; }
 
 # Remembers a background process, to be ended when the script exits.
 e2e_track() { E2E_PIDS="$E2E_PIDS $1"; }
