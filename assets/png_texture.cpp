@@ -2,6 +2,7 @@
 #include "assets/png_texture.h"
 
 #include "assets/temp_names.h"
+#include "assets/texture_image.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,31 @@ namespace {
 
 constexpr size_t kMaxUniqueNameDirectory = MAX_PATH - 14;
 
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// The size in the header of an embedded picture, without decoding it: the signature (8 bytes),
+// then the header chunk's length and type (8), its width and its height.
+bool EmbeddedPictureSize(uint16_t nResourceId, int& nWidth, int& nHeight)
+{
+    HRSRC hInfo = FindResourceA(nullptr, MAKEINTRESOURCEA(nResourceId), "PNG");
+    HGLOBAL hData = hInfo ? LoadResource(nullptr, hInfo) : nullptr;
+    const auto* pData = static_cast<const uint8_t*>(hData ? LockResource(hData) : nullptr);
+    if (!pData || SizeofResource(nullptr, hInfo) < 24 || std::memcmp(pData + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t nW = BigEndian32(pData + 16), nH = BigEndian32(pData + 20);
+    if (nW == 0 || nH == 0 || nW > 65536 || nH > 65536)
+        return false;
+    nWidth = static_cast<int>(nW);
+    nHeight = static_cast<int>(nH);
+    return true;
+}
+
 } // namespace
+
+unsigned int (*g_pfnLoadLargerPicture)(uint16_t nResourceId, int nMode) = LoadPngTexture;
 
 unsigned int LoadPngTexture(uint16_t nResourceId, int nMode)
 {
@@ -59,4 +84,20 @@ unsigned int LoadPngTexture(uint16_t nResourceId, int nMode)
     const unsigned int nTexture = pngBindF(pFile, 0, nMode, nullptr, GL_CLAMP, GL_LINEAR, GL_LINEAR);
     std::fclose(pFile);
     return nTexture;
+}
+
+unsigned int LoadPngTextureForView(uint16_t nResourceId, int nMode, int nViewWidth, int nViewHeight)
+{
+    GLint nMaxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
+    for (int nScale = PictureScaleForView(nViewWidth, nViewHeight); nScale > 1; nScale /= 2) {
+        const auto nId = static_cast<uint16_t>(LargerPictureId(nResourceId, nScale));
+        int nWidth = 0;
+        int nHeight = 0;
+        if (!EmbeddedPictureSize(nId, nWidth, nHeight) || !FitsTextureLimit(nWidth, nHeight, nMaxSize))
+            continue;
+        if (const unsigned int nTexture = g_pfnLoadLargerPicture(nId, nMode))
+            return nTexture;
+    }
+    return LoadPngTexture(nResourceId, nMode);
 }

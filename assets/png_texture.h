@@ -7,3 +7,12 @@
 // Returns the new texture's name (bound to GL_TEXTURE_2D), or 0 when the image cannot be
 // loaded. nMode is PNG_SOLID or PNG_ALPHA. Call with the rendering context current.
 unsigned int LoadPngTexture(uint16_t nResourceId, int nMode);
+
+// Loads the picture at the size that suits a view of this many pixels (see
+// PictureScaleForView), within the context's texture limit; a larger size that is missing, too
+// large or fails to load gives way to the next smaller, and in the end to the catalogue's
+// picture. The texture's coordinates are the same at every size.
+unsigned int LoadPngTextureForView(uint16_t nResourceId, int nMode, int nViewWidth, int nViewHeight);
+
+// Loads the larger sizes: LoadPngTexture, unless a test makes them fail.
+extern unsigned int (*g_pfnLoadLargerPicture)(uint16_t nResourceId, int nMode);

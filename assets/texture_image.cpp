@@ -11,6 +11,19 @@ int TextureSide(int n, int nMaxSize)
     return nSide;
 }
 
+int PictureScaleForView(int nViewWidth, int nViewHeight)
+{
+    for (int nScale : {1, 2})
+        if (nViewWidth <= 640 * nScale && nViewHeight <= 480 * nScale)
+            return nScale;
+    return 4;
+}
+
+bool FitsTextureLimit(int nWidth, int nHeight, int nMaxSize)
+{
+    return TextureSide(nWidth, nMaxSize) >= nWidth && TextureSide(nHeight, nMaxSize) >= nHeight;
+}
+
 TextureImage MakeTextureImage(const DecodedImage& image, bool bKeepAlpha, bool bFlipRows, int nMaxSize)
 {
     TextureImage texture;

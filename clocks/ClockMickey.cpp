@@ -22,10 +22,10 @@ bool CClockMickey::Init()
     if (!BuildBanner())
         return false;
 
-    m_nClockTexture = LoadPngTexture(147, PNG_SOLID);
-    m_nHourHandTexture = LoadPngTexture(145, PNG_ALPHA);
-    m_nMinuteHandTexture = LoadPngTexture(146, PNG_ALPHA);
-    m_nHeadTexture = LoadPngTexture(144, PNG_ALPHA);
+    m_nClockTexture = LoadPngTextureForView(147, PNG_SOLID, m_nViewWidth, m_nViewHeight);
+    m_nHourHandTexture = LoadPngTextureForView(145, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
+    m_nMinuteHandTexture = LoadPngTextureForView(146, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
+    m_nHeadTexture = LoadPngTextureForView(144, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
 
     // Each list puts the point of its picture that turns (a ring, the head's centre) at the origin.
     m_nListBase = glGenLists(kListCount);

@@ -28,13 +28,13 @@ bool CClockVantrel::Init()
     if (!BuildBanner())
         return false;
 
-    m_nCaseTexture = LoadPngTexture(100, PNG_SOLID);
-    m_nBirdTexture = LoadPngTexture(101, PNG_ALPHA);
-    m_nPendulumTexture = LoadPngTexture(102, PNG_ALPHA);
-    m_nMinuteHandTexture = LoadPngTexture(103, PNG_ALPHA);
-    m_nHourHandTexture = LoadPngTexture(104, PNG_ALPHA);
+    m_nCaseTexture = LoadPngTextureForView(100, PNG_SOLID, m_nViewWidth, m_nViewHeight);
+    m_nBirdTexture = LoadPngTextureForView(101, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
+    m_nPendulumTexture = LoadPngTextureForView(102, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
+    m_nMinuteHandTexture = LoadPngTextureForView(103, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
+    m_nHourHandTexture = LoadPngTextureForView(104, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
     m_nCapTexture = LoadPngTexture(105, PNG_ALPHA);
-    m_nMaskTexture = LoadPngTexture(107, PNG_SOLID);
+    m_nMaskTexture = LoadPngTextureForView(107, PNG_SOLID, m_nViewWidth, m_nViewHeight);
 
     m_nListBase = glGenLists(kListCount);
 

@@ -29,10 +29,10 @@ bool CClockWestminster::Init()
     if (!BuildBanner())
         return false;
 
-    m_nCaseTexture = LoadPngTexture(134, PNG_SOLID);
-    m_nBobTexture = LoadPngTexture(131, PNG_SOLID);
-    m_nHandTexture = LoadPngTexture(132, PNG_ALPHA);
-    m_nMaskTexture = LoadPngTexture(133, PNG_ALPHA);
+    m_nCaseTexture = LoadPngTextureForView(134, PNG_SOLID, m_nViewWidth, m_nViewHeight);
+    m_nBobTexture = LoadPngTextureForView(131, PNG_SOLID, m_nViewWidth, m_nViewHeight);
+    m_nHandTexture = LoadPngTextureForView(132, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
+    m_nMaskTexture = LoadPngTextureForView(133, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
 
     m_nListBase = glGenLists(kListCount);
 
