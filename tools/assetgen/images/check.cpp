@@ -24,7 +24,7 @@ const Expect kExpect[] = {
 };
 
 // The pictures that are also made at the larger sizes.
-const int kLarger[] = {100, 101, 102, 103, 104, 107, 131, 132, 133, 134, 144, 145, 146, 147};
+const int kLarger[] = {100, 101, 102, 103, 104, 106, 107, 131, 132, 133, 134, 144, 145, 146, 147};
 
 int g_failures = 0;
 
