@@ -56,12 +56,14 @@ struct Options {
     int nCycleFrames = 1021; // frames of the real cycle (five full redraws when the buffer is kept)
     std::string csvPath;    // raw samples, one per line, when given
     bool bExplore = true;   // also measure the case list with its textures' state varied
+    bool bCatalogue = false; // the clocks take the catalogue's pictures whatever the screen's size
 };
 
 void PrintUsage()
 {
     std::printf("usage: frame_bench [--frames N] [--warmup N] [--init-reps N] [--load-reps N]\n"
-                "                   [--startup-reps N] [--cycle-frames N] [--csv FILE] [--no-explore] [--quick]\n");
+                "                   [--startup-reps N] [--cycle-frames N] [--csv FILE] [--no-explore] [--quick]\n"
+                "                   [--catalogue]\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -95,6 +97,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.bExplore = false;
         else if (arg == "--csv" && i + 1 < argc)
             options.csvPath = argv[++i];
+        else if (arg == "--catalogue")
+            options.bCatalogue = true;
         else if (arg == "--quick") {
             options.nFrames = 20;
             options.nWarmup = 3;
@@ -869,6 +873,8 @@ int main(int argc, char** argv)
     SetLocalTimeSource(ReadFixedTime);
     SetSoundSink(CountSound);
     g_pfnMessageBox = ReportBox;
+    if (options.bCatalogue)
+        g_pfnLoadLargerPicture = [](uint16_t, int) { return 0u; };
 
     const int nWidth = GetSystemMetrics(SM_CXSCREEN);
     const int nHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -1022,7 +1028,8 @@ int main(int argc, char** argv)
         MeasureCycle(scene.clocks[c], options.nCycleFrames, cycles[c]);
 
     // ------------------------------------------------------------------------------------------
-    std::printf("Vantrel frame-cost benchmark: the bird clock, the Westminster clock and the alarm clock\n");
+    std::printf("Vantrel frame-cost benchmark: the bird clock, the Westminster clock and the alarm clock%s\n",
+                options.bCatalogue ? ", with the catalogue's pictures" : "");
     std::printf("  screen %dx%d, viewport %dx%d, renderer %s, OpenGL %s\n", nWidth, nHeight, anViewport[2],
                 anViewport[3], pszRenderer ? pszRenderer : "?", pszVersion ? pszVersion : "?");
     std::printf("  pixel format %d: colour %d/%d/%d/%d, depth %d, stencil %d, sample buffers %d, samples %d\n",
