@@ -21,7 +21,11 @@ unsigned int pngBindF(FILE* pFile, int, int nTrans, pngInfo*, int nWrapST, int n
     TextureImage texture;
     if (!DecodePngTexture(pFile, nTrans == PNG_ALPHA, s_nStandardOrientation != 0, nMaxSize, texture))
         return 0;
+    return UploadTexture(texture, nWrapST, nMinFilter, nMagFilter);
+}
 
+unsigned int UploadTexture(const TextureImage& texture, int nWrapST, int nMinFilter, int nMagFilter)
+{
     GLuint nName = 0;
     glGenTextures(1, &nName);
     glBindTexture(GL_TEXTURE_2D, nName);

@@ -10,6 +10,8 @@
 #include <windows.h>
 #include <GL/gl.h>
 
+#include <iterator>
+
 uint32_t g_nBirdRedrawCount = 0;
 TickDetector g_birdTicks;
 
@@ -28,13 +30,13 @@ bool CClockVantrel::Init()
     if (!BuildBanner())
         return false;
 
-    m_nCaseTexture = LoadPngTextureForView(100, PNG_SOLID, m_nViewWidth, m_nViewHeight);
-    m_nBirdTexture = LoadPngTextureForView(101, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
-    m_nPendulumTexture = LoadPngTextureForView(102, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
-    m_nMinuteHandTexture = LoadPngTextureForView(103, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
-    m_nHourHandTexture = LoadPngTextureForView(104, PNG_ALPHA, m_nViewWidth, m_nViewHeight);
+    const TextureRequest pictures[] = {
+        {100, PNG_SOLID, &m_nCaseTexture},       {101, PNG_ALPHA, &m_nBirdTexture},
+        {102, PNG_ALPHA, &m_nPendulumTexture},   {103, PNG_ALPHA, &m_nMinuteHandTexture},
+        {104, PNG_ALPHA, &m_nHourHandTexture},   {107, PNG_SOLID, &m_nMaskTexture},
+    };
+    LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
     m_nCapTexture = LoadPngTexture(105, PNG_ALPHA);
-    m_nMaskTexture = LoadPngTextureForView(107, PNG_SOLID, m_nViewWidth, m_nViewHeight);
 
     m_nListBase = glGenLists(kListCount);
 

@@ -13,7 +13,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,49 @@ TEST_F(CrispTest, EachViewSizeTakesTheSmallestPictureWithATexelPerPixel)
         EXPECT_EQ(size.nWidth, c.expected.nWidth) << c.nViewWidth << "x" << c.nViewHeight;
         EXPECT_EQ(size.nHeight, c.expected.nHeight) << c.nViewWidth << "x" << c.nViewHeight;
         glDeleteTextures(1, &nTexture);
+    }
+    window.Destroy();
+}
+
+// The bound texture's texels, as RGBA.
+std::vector<uint8_t> BoundTexels()
+{
+    const TextureSize size = BoundTextureSize();
+    std::vector<uint8_t> texels(static_cast<size_t>(size.nWidth) * size.nHeight * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
+// A clock's pictures decoded side by side give each request the very texture that loading them
+// one by one gives, at the catalogue's size and at the larger ones.
+TEST_F(CrispTest, PicturesDecodedTogetherGiveEachTheTextureLoadedAlone)
+{
+    struct Picture {
+        uint16_t nId;
+        int nMode;
+    };
+    const Picture kPictures[] = {{100, PNG_SOLID}, {101, PNG_ALPHA}, {102, PNG_ALPHA}, {103, PNG_ALPHA},
+                                 {104, PNG_ALPHA}, {107, PNG_SOLID}, {134, PNG_SOLID}, {131, PNG_SOLID},
+                                 {132, PNG_ALPHA}, {133, PNG_ALPHA}, {147, PNG_SOLID}, {145, PNG_ALPHA},
+                                 {146, PNG_ALPHA}, {144, PNG_ALPHA}};
+    GLTestWindow window;
+    ASSERT_TRUE(window.Create(64, 64));
+    for (const TextureSize view : {TextureSize{640, 480}, TextureSize{1024, 768}, TextureSize{1920, 1080}}) {
+        std::vector<uint32_t> names(std::size(kPictures), 0);
+        std::vector<TextureRequest> requests;
+        for (size_t i = 0; i < std::size(kPictures); ++i)
+            requests.push_back({kPictures[i].nId, kPictures[i].nMode, &names[i]});
+        LoadPngTexturesForView(requests.data(), requests.size(), view.nWidth, view.nHeight);
+        for (size_t i = 0; i < std::size(kPictures); ++i) {
+            const unsigned int nAlone = LoadPngTextureForView(kPictures[i].nId, kPictures[i].nMode, view.nWidth,
+                                                              view.nHeight);
+            const std::vector<uint8_t> alone = BoundTexels();
+            ASSERT_NE(names[i], 0u) << kPictures[i].nId << " for " << view.nWidth << "x" << view.nHeight;
+            glBindTexture(GL_TEXTURE_2D, names[i]);
+            EXPECT_TRUE(BoundTexels() == alone) << kPictures[i].nId << " for " << view.nWidth << "x" << view.nHeight;
+            glDeleteTextures(1, &nAlone);
+            glDeleteTextures(1, &names[i]);
+        }
     }
     window.Destroy();
 }
