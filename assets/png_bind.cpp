@@ -21,7 +21,11 @@ unsigned int pngBindF(FILE* pFile, int, int nTrans, pngInfo*, int nWrapST, int n
     TextureImage texture;
     if (!DecodePngTexture(pFile, nTrans == PNG_ALPHA, s_nStandardOrientation != 0, nMaxSize, texture))
         return 0;
+    return UploadTexture(texture, nWrapST, nMinFilter, nMagFilter);
+}
 
+unsigned int UploadTexture(const TextureImage& texture, int nWrapST, int nMinFilter, int nMagFilter)
+{
     GLuint nName = 0;
     glGenTextures(1, &nName);
     glBindTexture(GL_TEXTURE_2D, nName);
@@ -32,8 +36,15 @@ unsigned int pngBindF(FILE* pFile, int, int nTrans, pngInfo*, int nWrapST, int n
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum nFormat = texture.nComponents == 4 ? GL_RGBA : GL_RGB;
+    glGetError(); // an earlier error must not be taken for this upload's
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(nFormat), texture.nWidth, texture.nHeight, 0, nFormat,
                  GL_UNSIGNED_BYTE, texture.texels.data());
+    const bool bStored = glGetError() != GL_OUT_OF_MEMORY;
     glPopClientAttrib();
+    if (!bStored) {
+        // The context had no room for the texels: no texture rather than an empty one.
+        glDeleteTextures(1, &nName);
+        return 0;
+    }
     return nName;
 }

@@ -24,16 +24,6 @@ uint32_t BigEndian32(const uint8_t* p)
 
 bool IsChunk(const uint8_t* pType, const char* pszType) { return std::memcmp(pType, pszType, 4) == 0; }
 
-std::vector<uint8_t> ReadRest(FILE* pFile)
-{
-    std::vector<uint8_t> data;
-    uint8_t abBlock[16384];
-    size_t nRead = 0;
-    while ((nRead = std::fread(abBlock, 1, sizeof abBlock, pFile)) > 0)
-        data.insert(data.end(), abBlock, abBlock + nRead);
-    return data;
-}
-
 // Copies the chunks up to IEND for stb_image, with two departures that change no result.
 // NOTE: stb_image copies each IDAT chunk into a buffer that it allocates only for a chunk with
 // data, so an empty IDAT chunk ahead of the first such chunk makes it call memcpy with a null
@@ -79,10 +69,26 @@ bool PrepareChunks(const std::vector<uint8_t>& png, std::vector<uint8_t>& kept)
 
 } // namespace
 
+std::vector<uint8_t> ReadPngStream(FILE* pFile)
+{
+    std::vector<uint8_t> data;
+    uint8_t abBlock[16384];
+    size_t nRead = 0;
+    while ((nRead = std::fread(abBlock, 1, sizeof abBlock, pFile)) > 0)
+        data.insert(data.end(), abBlock, abBlock + nRead);
+    return data;
+}
+
 bool DecodePngTexture(FILE* pFile, bool bKeepAlpha, bool bFlipRows, int nMaxSize, TextureImage& texture)
 {
+    return DecodePngBytes(ReadPngStream(pFile), bKeepAlpha, bFlipRows, nMaxSize, texture);
+}
+
+bool DecodePngBytes(const std::vector<uint8_t>& bytes, bool bKeepAlpha, bool bFlipRows, int nMaxSize,
+                    TextureImage& texture)
+{
     std::vector<uint8_t> png;
-    if (!PrepareChunks(ReadRest(pFile), png) || png.size() > INT_MAX)
+    if (!PrepareChunks(bytes, png) || png.size() > INT_MAX)
         return false;
     int nWidth = 0;
     int nHeight = 0;

@@ -1,10 +1,17 @@
 // An embedded "PNG" resource to a texture, through a short-lived temporary file.
 #include "assets/png_texture.h"
 
+#include "assets/png_decode.h"
 #include "assets/temp_names.h"
+#include "assets/texture_image.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <windows.h>
 #include <GL/gl.h>
 
@@ -16,21 +23,40 @@ namespace {
 
 constexpr size_t kMaxUniqueNameDirectory = MAX_PATH - 14;
 
-} // namespace
-
-unsigned int LoadPngTexture(uint16_t nResourceId, int nMode)
+uint32_t BigEndian32(const uint8_t* p)
 {
-    pngSetStandardOrientation(1);
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
 
+// The size in the header of an embedded picture, without decoding it: the signature (8 bytes),
+// then the header chunk's length and type (8), its width and its height.
+bool EmbeddedPictureSize(uint16_t nResourceId, int& nWidth, int& nHeight)
+{
+    HRSRC hInfo = FindResourceA(nullptr, MAKEINTRESOURCEA(nResourceId), "PNG");
+    HGLOBAL hData = hInfo ? LoadResource(nullptr, hInfo) : nullptr;
+    const auto* pData = static_cast<const uint8_t*>(hData ? LockResource(hData) : nullptr);
+    if (!pData || SizeofResource(nullptr, hInfo) < 24 || std::memcmp(pData + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t nW = BigEndian32(pData + 16), nH = BigEndian32(pData + 20);
+    if (nW == 0 || nH == 0 || nW > 65536 || nH > 65536)
+        return false;
+    nWidth = static_cast<int>(nW);
+    nHeight = static_cast<int>(nH);
+    return true;
+}
+
+// The picture's bytes in a stream at its start: the decoder reads from a stream, so the bytes take
+// a detour through a temporary file that the system keeps in its cache ("T") and deletes when the
+// stream is closed ("D"). Null when the picture or every file name fails.
+FILE* OpenPictureStream(uint16_t nResourceId)
+{
     HRSRC hInfo = FindResourceA(nullptr, MAKEINTRESOURCEA(nResourceId), "PNG");
     HGLOBAL hData = hInfo ? LoadResource(nullptr, hInfo) : nullptr;
     const void* pData = hData ? LockResource(hData) : nullptr;
     if (!pData)
-        return 0;
+        return nullptr;
     const DWORD nSize = SizeofResource(nullptr, hInfo);
 
-    // The decoder reads from a stream, so the bytes take a detour through a temporary file that
-    // the system keeps in its cache ("T") and deletes when the stream is closed ("D").
     char szDirectory[kTempNameSize];
     const DWORD nDirectory = GetTempPathA(kTempNameSize, szDirectory);
     // NOTE: a result larger than the buffer means the path did not fit and nothing was written.
@@ -52,11 +78,96 @@ unsigned int LoadPngTexture(uint16_t nResourceId, int nMode)
     if (!pFile)
         pFile = std::fopen(kSecondFallbackTempName, "w+bTD");
     if (!pFile)
-        return 0;
+        return nullptr;
 
     std::fwrite(pData, 1, nSize, pFile);
     std::rewind(pFile);
+    return pFile;
+}
+
+
+// The picture at this scale where it is embedded and fits the context's texture limit, else 0.
+uint16_t FittingLargerPicture(uint16_t nResourceId, int nScale, int nMaxSize)
+{
+    const auto nId = static_cast<uint16_t>(LargerPictureId(nResourceId, nScale));
+    int nWidth = 0;
+    int nHeight = 0;
+    if (!EmbeddedPictureSize(nId, nWidth, nHeight) || !FitsTextureLimit(nWidth, nHeight, nMaxSize))
+        return 0;
+    return nId;
+}
+
+} // namespace
+
+unsigned int (*g_pfnLoadLargerPicture)(uint16_t nResourceId, int nMode) = LoadPngTexture;
+
+unsigned int LoadPngTexture(uint16_t nResourceId, int nMode)
+{
+    pngSetStandardOrientation(1);
+    FILE* pFile = OpenPictureStream(nResourceId);
+    if (!pFile)
+        return 0;
     const unsigned int nTexture = pngBindF(pFile, 0, nMode, nullptr, GL_CLAMP, GL_LINEAR, GL_LINEAR);
     std::fclose(pFile);
     return nTexture;
+}
+
+unsigned int LoadPngTextureForView(uint16_t nResourceId, int nMode, int nViewWidth, int nViewHeight)
+{
+    GLint nMaxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
+    for (int nScale = PictureScaleForView(nViewWidth, nViewHeight); nScale > 1; nScale /= 2) {
+        const uint16_t nId = FittingLargerPicture(nResourceId, nScale, nMaxSize);
+        if (nId == 0)
+            continue;
+        if (const unsigned int nTexture = g_pfnLoadLargerPicture(nId, nMode))
+            return nTexture;
+    }
+    return LoadPngTexture(nResourceId, nMode);
+}
+
+void LoadPngTexturesForView(const TextureRequest* pRequests, size_t nCount, int nViewWidth, int nViewHeight)
+{
+    GLint nMaxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
+    // Decoding is nine tenths of the larger pictures' time. Their bytes come through the
+    // temporary file here, one after the other, and are decoded on one thread per core at once.
+    std::vector<std::vector<uint8_t>> bytes(nCount);
+    const bool bLarger = g_pfnLoadLargerPicture == LoadPngTexture; // else a test decides each load
+    for (size_t i = 0; i < nCount && bLarger; ++i) {
+        uint16_t nId = 0;
+        for (int nScale = PictureScaleForView(nViewWidth, nViewHeight); nScale > 1 && nId == 0; nScale /= 2)
+            nId = FittingLargerPicture(pRequests[i].nResourceId, nScale, nMaxSize);
+        if (FILE* pFile = nId ? OpenPictureStream(nId) : nullptr) {
+            bytes[i] = ReadPngStream(pFile);
+            std::fclose(pFile);
+        }
+    }
+    std::vector<TextureImage> textures(nCount);
+    std::vector<char> decoded(nCount, 0);
+    std::atomic<size_t> nNext{0};
+    auto decode = [&] {
+        for (size_t i = nNext++; i < nCount; i = nNext++)
+            decoded[i] = !bytes[i].empty() &&
+                         DecodePngBytes(bytes[i], pRequests[i].nMode == PNG_ALPHA, true, nMaxSize, textures[i]);
+    };
+    std::vector<std::thread> workers;
+    const size_t nWorkers = std::min<size_t>(std::thread::hardware_concurrency(), nCount);
+    try {
+        while (workers.size() + 1 < nWorkers)
+            workers.emplace_back(decode);
+    } catch (const std::system_error&) {
+        // no more threads: those there are, and this one, decode the rest
+    }
+    decode();
+    for (std::thread& worker : workers)
+        worker.join();
+
+    for (size_t i = 0; i < nCount; ++i) {
+        const TextureRequest& request = pRequests[i];
+        const unsigned int nTexture = decoded[i] ? UploadTexture(textures[i], GL_CLAMP, GL_LINEAR, GL_LINEAR) : 0;
+        textures[i] = TextureImage();
+        *request.pnTexture =
+            nTexture ? nTexture : LoadPngTextureForView(request.nResourceId, request.nMode, nViewWidth, nViewHeight);
+    }
 }

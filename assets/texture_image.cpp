@@ -1,6 +1,8 @@
 // Decoded pixels to texels: load mode, row order and power-of-two sides.
 #include "assets/texture_image.h"
 
+#include <cstring>
+
 int TextureSide(int n, int nMaxSize)
 {
     // Doubling only while the double still fits keeps the side within any limit, also one that
@@ -9,6 +11,19 @@ int TextureSide(int n, int nMaxSize)
     while (nSide < n && nSide <= nMaxSize / 2)
         nSide *= 2;
     return nSide;
+}
+
+int PictureScaleForView(int nViewWidth, int nViewHeight)
+{
+    for (int nScale : {1, 2})
+        if (nViewWidth <= 640 * nScale && nViewHeight <= 480 * nScale)
+            return nScale;
+    return 4;
+}
+
+bool FitsTextureLimit(int nWidth, int nHeight, int nMaxSize)
+{
+    return TextureSide(nWidth, nMaxSize) >= nWidth && TextureSide(nHeight, nMaxSize) >= nHeight;
 }
 
 TextureImage MakeTextureImage(const DecodedImage& image, bool bKeepAlpha, bool bFlipRows, int nMaxSize)
@@ -32,6 +47,14 @@ TextureImage MakeTextureImage(const DecodedImage& image, bool bKeepAlpha, bool b
         if (bFlipRows)
             nSourceY = image.nHeight - 1 - nSourceY;
         const uint8_t* pRow = image.pPixels + static_cast<size_t>(nSourceY) * image.nWidth * image.nComponents;
+        if (texture.nWidth == image.nWidth && texture.nComponents == image.nComponents) {
+            // Already the texture's width and layout, as every picture of ours is: the row as it
+            // is, rather than texel by texel (4 million texels in the largest pictures).
+            const size_t nRowBytes = static_cast<size_t>(texture.nWidth) * texture.nComponents;
+            std::memcpy(pOut, pRow, nRowBytes);
+            pOut += nRowBytes;
+            continue;
+        }
         for (int x = 0; x < texture.nWidth; ++x) {
             const uint8_t* pIn = pRow + static_cast<size_t>(sourceColumns[static_cast<size_t>(x)]) * image.nComponents;
             if (bGrey) {

@@ -24,3 +24,16 @@ struct TextureImage {
 int TextureSide(int n, int nMaxSize);
 
 TextureImage MakeTextureImage(const DecodedImage& image, bool bKeepAlpha, bool bFlipRows, int nMaxSize);
+
+// The pictures that a clock draws large are also embedded at 2 and 4 times their size, under the
+// catalogue's id plus 1000 and plus 2000.
+constexpr int kLargerPictureScales[] = {2, 4};
+constexpr int LargerPictureId(int nId, int nScale) { return nId + (nScale == 2 ? 1000 : 2000); }
+
+// The catalogue's pictures give about one texel per unit of the 640 by 480 design canvas. The
+// scale whose pictures give at least one texel per pixel of a view both ways: the smallest of
+// 1, 2 and 4 that does, else 4.
+int PictureScaleForView(int nViewWidth, int nViewHeight);
+
+// Whether a picture of this size becomes a texture without being cut to the context's limit.
+bool FitsTextureLimit(int nWidth, int nHeight, int nMaxSize);

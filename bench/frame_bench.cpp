@@ -12,6 +12,7 @@
 // each redraw state, the same OpenGL commands issued bare, a bare swap, an empty frame and a few
 // components of the bird clock's frames) in a shuffled order, so that drift of the machine
 // reaches all kinds alike.
+#include "assets/png_decode.h"
 #include "assets/png_texture.h"
 #include "bench/bench_stats.h"
 #include "clocks/ClockMickey.h"
@@ -55,12 +56,14 @@ struct Options {
     int nCycleFrames = 1021; // frames of the real cycle (five full redraws when the buffer is kept)
     std::string csvPath;    // raw samples, one per line, when given
     bool bExplore = true;   // also measure the case list with its textures' state varied
+    bool bCatalogue = false; // the clocks take the catalogue's pictures whatever the screen's size
 };
 
 void PrintUsage()
 {
     std::printf("usage: frame_bench [--frames N] [--warmup N] [--init-reps N] [--load-reps N]\n"
-                "                   [--startup-reps N] [--cycle-frames N] [--csv FILE] [--no-explore] [--quick]\n");
+                "                   [--startup-reps N] [--cycle-frames N] [--csv FILE] [--no-explore] [--quick]\n"
+                "                   [--catalogue]\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -94,6 +97,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.bExplore = false;
         else if (arg == "--csv" && i + 1 < argc)
             options.csvPath = argv[++i];
+        else if (arg == "--catalogue")
+            options.bCatalogue = true;
         else if (arg == "--quick") {
             options.nFrames = 20;
             options.nWarmup = 3;
@@ -253,6 +258,15 @@ const Image kImages[] = {
     {132, PNG_ALPHA, "Westminster", "hands"},   {133, PNG_ALPHA, "Westminster", "mask"},
     {147, PNG_SOLID, "alarm", "clock"},         {145, PNG_ALPHA, "alarm", "short arm"},
     {146, PNG_ALPHA, "alarm", "long arm"},      {144, PNG_ALPHA, "alarm", "head"},
+    // At 4 times the size, as a 1920 by 1080 view loads them.
+    {2106, PNG_SOLID, "all", "banner 4x"},      {2100, PNG_SOLID, "bird", "case 4x"},
+    {2101, PNG_ALPHA, "bird", "bird 4x"},       {2102, PNG_ALPHA, "bird", "pendulum 4x"},
+    {2103, PNG_ALPHA, "bird", "minute 4x"},     {2104, PNG_ALPHA, "bird", "hour 4x"},
+    {2107, PNG_SOLID, "bird", "mask 4x"},       {2134, PNG_SOLID, "Westminster", "case 4x"},
+    {2131, PNG_SOLID, "Westminster", "bob 4x"}, {2132, PNG_ALPHA, "Westminster", "hands 4x"},
+    {2133, PNG_ALPHA, "Westminster", "mask 4x"}, {2147, PNG_SOLID, "alarm", "clock 4x"},
+    {2145, PNG_ALPHA, "alarm", "short 4x"},     {2146, PNG_ALPHA, "alarm", "long 4x"},
+    {2144, PNG_ALPHA, "alarm", "head 4x"},
 };
 
 struct ImageResult {
@@ -260,6 +274,7 @@ struct ImageResult {
     int nWidth = 0, nHeight = 0, nComponents = 0;
     std::vector<double> load;   // LoadPngTexture, glFinish included
     std::vector<double> decode; // pngBindF on a stream that already holds the image
+    std::vector<double> texels; // DecodePngTexture alone on that stream: decoding without the upload
 };
 
 // A short-lived stream holding the image's bytes, as LoadPngTexture makes it; null on failure.
@@ -313,6 +328,13 @@ void MeasureImages(int nReps, std::vector<ImageResult>& results)
             glFinish();
             result.decode.push_back(NowMs() - dStart);
             glDeleteTextures(1, &nName);
+            std::rewind(streams[i]);
+            GLint nMaxSize = 0;
+            glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
+            TextureImage texture;
+            dStart = NowMs();
+            DecodePngTexture(streams[i], image.nMode == PNG_ALPHA, true, nMaxSize, texture);
+            result.texels.push_back(NowMs() - dStart);
         }
     }
     for (FILE* pFile : streams)
@@ -851,6 +873,8 @@ int main(int argc, char** argv)
     SetLocalTimeSource(ReadFixedTime);
     SetSoundSink(CountSound);
     g_pfnMessageBox = ReportBox;
+    if (options.bCatalogue)
+        g_pfnLoadLargerPicture = [](uint16_t, int) { return 0u; };
 
     const int nWidth = GetSystemMetrics(SM_CXSCREEN);
     const int nHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -1004,7 +1028,8 @@ int main(int argc, char** argv)
         MeasureCycle(scene.clocks[c], options.nCycleFrames, cycles[c]);
 
     // ------------------------------------------------------------------------------------------
-    std::printf("Vantrel frame-cost benchmark: the bird clock, the Westminster clock and the alarm clock\n");
+    std::printf("Vantrel frame-cost benchmark: the bird clock, the Westminster clock and the alarm clock%s\n",
+                options.bCatalogue ? ", with the catalogue's pictures" : "");
     std::printf("  screen %dx%d, viewport %dx%d, renderer %s, OpenGL %s\n", nWidth, nHeight, anViewport[2],
                 anViewport[3], pszRenderer ? pszRenderer : "?", pszVersion ? pszVersion : "?");
     std::printf("  pixel format %d: colour %d/%d/%d/%d, depth %d, stencil %d, sample buffers %d, samples %d\n",
@@ -1075,17 +1100,19 @@ int main(int argc, char** argv)
     std::printf("\nLoadPngTexture per image (x%d; decode+upload: the same bytes read by pngBindF from an open "
                 "stream)\n",
                 options.nLoadReps);
-    std::printf("  %-5s %-12s %-12s %-8s %-12s %-22s %-22s %s\n", "id", "clock", "image", "bytes", "texture",
-                "LoadPngTexture", "decode+upload", "file detour");
+    std::printf("  %-5s %-12s %-12s %-8s %-14s %-22s %-22s %-22s %-8s %s\n", "id", "clock", "image", "bytes",
+                "texture", "LoadPngTexture", "decode+upload", "decode", "upload", "file detour");
     for (size_t i = 0; i < images.size(); ++i) {
         const Summary load = Summarise(images[i].load);
         const Summary decode = Summarise(images[i].decode);
+        const Summary texels = Summarise(images[i].texels);
         char szTexture[32];
         std::snprintf(szTexture, sizeof szTexture, "%dx%d %s", images[i].nWidth, images[i].nHeight,
                       images[i].nComponents == 4 ? "RGBA" : "RGB");
-        std::printf("  %-5u %-12s %-12s %-8lu %-12s %-22s %-22s %.3f\n", kImages[i].nId, kImages[i].pszClock,
-                    kImages[i].pszName, static_cast<unsigned long>(images[i].nBytes), szTexture, Cell(load, 3).c_str(),
-                    Cell(decode, 3).c_str(), load.dMedian - decode.dMedian);
+        std::printf("  %-5u %-12s %-12s %-8lu %-14s %-22s %-22s %-22s %-8.3f %.3f\n", kImages[i].nId,
+                    kImages[i].pszClock, kImages[i].pszName, static_cast<unsigned long>(images[i].nBytes), szTexture,
+                    Cell(load, 3).c_str(), Cell(decode, 3).c_str(), Cell(texels, 3).c_str(),
+                    decode.dMedian - texels.dMedian, load.dMedian - decode.dMedian);
     }
     std::printf("\n");
 

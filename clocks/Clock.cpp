@@ -23,7 +23,7 @@ CClock::~CClock() = default;
 
 bool CClock::BuildBanner()
 {
-    const GLuint nTexture = LoadPngTexture(106, PNG_SOLID);
+    const GLuint nTexture = LoadPngTextureForView(106, PNG_SOLID, m_nViewWidth, m_nViewHeight);
     m_nBannerList = glGenLists(1);
     glNewList(m_nBannerList, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, nTexture);

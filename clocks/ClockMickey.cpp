@@ -9,6 +9,8 @@
 #include <windows.h>
 #include <GL/gl.h>
 
+#include <iterator>
+
 uint32_t g_nMickeyRedrawCount = 0;
 
 namespace {
@@ -22,10 +24,13 @@ bool CClockMickey::Init()
     if (!BuildBanner())
         return false;
 
-    m_nClockTexture = LoadPngTexture(147, PNG_SOLID);
-    m_nHourHandTexture = LoadPngTexture(145, PNG_ALPHA);
-    m_nMinuteHandTexture = LoadPngTexture(146, PNG_ALPHA);
-    m_nHeadTexture = LoadPngTexture(144, PNG_ALPHA);
+    const TextureRequest pictures[] = {
+        {147, PNG_SOLID, &m_nClockTexture},
+        {145, PNG_ALPHA, &m_nHourHandTexture},
+        {146, PNG_ALPHA, &m_nMinuteHandTexture},
+        {144, PNG_ALPHA, &m_nHeadTexture},
+    };
+    LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
 
     // Each list puts the point of its picture that turns (a ring, the head's centre) at the origin.
     m_nListBase = glGenLists(kListCount);

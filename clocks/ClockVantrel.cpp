@@ -10,6 +10,8 @@
 #include <windows.h>
 #include <GL/gl.h>
 
+#include <iterator>
+
 uint32_t g_nBirdRedrawCount = 0;
 TickDetector g_birdTicks;
 
@@ -28,13 +30,13 @@ bool CClockVantrel::Init()
     if (!BuildBanner())
         return false;
 
-    m_nCaseTexture = LoadPngTexture(100, PNG_SOLID);
-    m_nBirdTexture = LoadPngTexture(101, PNG_ALPHA);
-    m_nPendulumTexture = LoadPngTexture(102, PNG_ALPHA);
-    m_nMinuteHandTexture = LoadPngTexture(103, PNG_ALPHA);
-    m_nHourHandTexture = LoadPngTexture(104, PNG_ALPHA);
+    const TextureRequest pictures[] = {
+        {100, PNG_SOLID, &m_nCaseTexture},       {101, PNG_ALPHA, &m_nBirdTexture},
+        {102, PNG_ALPHA, &m_nPendulumTexture},   {103, PNG_ALPHA, &m_nMinuteHandTexture},
+        {104, PNG_ALPHA, &m_nHourHandTexture},   {107, PNG_SOLID, &m_nMaskTexture},
+    };
+    LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
     m_nCapTexture = LoadPngTexture(105, PNG_ALPHA);
-    m_nMaskTexture = LoadPngTexture(107, PNG_SOLID);
 
     m_nListBase = glGenLists(kListCount);
 

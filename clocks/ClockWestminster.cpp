@@ -11,6 +11,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <iterator>
+
 uint32_t g_nWestminsterRedrawCount = 0;
 TickDetector g_westminsterTicks;
 
@@ -29,10 +31,13 @@ bool CClockWestminster::Init()
     if (!BuildBanner())
         return false;
 
-    m_nCaseTexture = LoadPngTexture(134, PNG_SOLID);
-    m_nBobTexture = LoadPngTexture(131, PNG_SOLID);
-    m_nHandTexture = LoadPngTexture(132, PNG_ALPHA);
-    m_nMaskTexture = LoadPngTexture(133, PNG_ALPHA);
+    const TextureRequest pictures[] = {
+        {134, PNG_SOLID, &m_nCaseTexture},
+        {131, PNG_SOLID, &m_nBobTexture},
+        {132, PNG_ALPHA, &m_nHandTexture},
+        {133, PNG_ALPHA, &m_nMaskTexture},
+    };
+    LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
 
     m_nListBase = glGenLists(kListCount);
 

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,34 @@ TEST(TextureImage, StandardOrientationPutsTheFirstRowLast)
     const TextureImage flipped = MakeTextureImage(image, false, true, 4096);
     EXPECT_EQ(flipped.texels[0], 40); // bottom row first
     EXPECT_EQ(flipped.texels[static_cast<size_t>(flipped.nWidth) * 3], 10);
+}
+
+// Pictures already a power of two wide in the texture's layout (all of ours) are copied row by
+// row: each row whole and in its place, the last picture row first.
+TEST(TextureImage, RowsOfTheTexturesLayoutAreCopiedWhole)
+{
+    // 2 by 3: rows A, B, C from the top, each pixel's bytes distinct.
+    const uint8_t kRgb[] = {1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15, 16, 21, 22, 23, 24, 25, 26};
+    const uint8_t kRgba[] = {1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13, 14,
+                             15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28};
+    struct Case {
+        DecodedImage image;
+        bool bKeepAlpha;
+        std::vector<uint8_t> expected; // 2 by 4: rows C, C, B, A (nearest rows, bottom first)
+    };
+    const Case kCases[] = {
+        {{kRgb, 2, 3, 3}, false, {21, 22, 23, 24, 25, 26, 21, 22, 23, 24, 25, 26, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6}},
+        {{kRgba, 2, 3, 4},
+         true,
+         {21, 22, 23, 24, 25, 26, 27, 28, 21, 22, 23, 24, 25, 26, 27, 28,
+          11, 12, 13, 14, 15, 16, 17, 18, 1,  2,  3,  4,  5,  6,  7,  8}},
+    };
+    for (const Case& c : kCases) {
+        const TextureImage texture = MakeTextureImage(c.image, c.bKeepAlpha, true, 4096);
+        EXPECT_EQ(texture.nWidth, 2);
+        EXPECT_EQ(texture.nHeight, 4);
+        EXPECT_EQ(texture.texels, c.expected) << c.image.nComponents << " components";
+    }
 }
 
 TEST(TextureImage, NearestResamplingCoversTheWholePicture)

@@ -13,8 +13,6 @@ constexpr int kS = 2;
 constexpr int kW = 512;
 constexpr double kPx = geo::kAlarmPivotX, kPy = geo::kAlarmPivotY;
 
-Field mask(const std::function<void(cairo_t*)>& d) { return shapeMask(kW, kW, kS, d); }
-
 Rgb chromeAt(float x, float y, float nx, float ny)
 {
     // a studio reflection: bright sky above, dark floor below, a soft horizon
@@ -158,9 +156,12 @@ void drawBody(cairo_t* cr)
     outlineFill(hex(0xb02a1e), 1.0);
 }
 
-Image renderClock()
+// The clock at s / d times its catalogue size: built at s times the catalogue's pixels and
+// reduced by d.
+Image renderClock(int s, int d)
 {
-    Relief r(kW, kW, kS);
+    auto mask = [s](const std::function<void(cairo_t*)>& draw) { return shapeMask(kW, kW, s, draw); };
+    Relief r(kW, kW, s);
     Material chrome{1.0f, 36, 1};
     Material enamel{0.75f, 44, 0};
 
@@ -178,10 +179,10 @@ Image renderClock()
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
     });
-    Field postsD = pillow(posts, 2.5f * kS);
+    Field postsD = pillow(posts, 2.5f * s);
     r.paint(
         posts, [&](int x, int y) { return 4 + 3 * postsD.at(x, y); },
-        [](int x, int y) { return chromeAt(float(x) / kS, float(y) / kS, 0, -0.3f); }, chrome);
+        [=](int x, int y) { return chromeAt(float(x) / s, float(y) / s, 0, -0.3f); }, chrome);
 
     // Bells: red enamel domes with a chrome stud on top
     for (const Bell& b : kBells) {
@@ -189,11 +190,11 @@ Image renderClock()
             bellPath(cr, b);
             cairo_fill(cr);
         });
-        Field bd = pillow(bell, 40 * kS);
+        Field bd = pillow(bell, 40 * s);
         r.paint(
             bell, [&](int x, int y) { return 6 + 22 * bd.at(x, y); },
             [&](int, int y) {
-                float fy = float(y) / kS;
+                float fy = float(y) / s;
                 float v = 0.95f + 0.1f * (float(b.y) - fy) / float(b.r);
                 return kRed * v;
             },
@@ -215,10 +216,10 @@ Image renderClock()
             cairo_arc(cr, b.x + std::sin(a) * b.r * 0.72, b.y - std::cos(a) * b.r * 0.72, 7, 0, 2 * M_PI);
             cairo_fill(cr);
         });
-        Field sd = pillow(stud, 6 * kS);
+        Field sd = pillow(stud, 6 * s);
         r.paint(
             stud, [&](int x, int y) { return 26 + 5 * sd.at(x, y); },
-            [](int x, int y) { return chromeAt(float(x) / kS, float(y) / kS, 0, -0.5f); }, chrome);
+            [=](int x, int y) { return chromeAt(float(x) / s, float(y) / s, 0, -0.5f); }, chrome);
     }
     // Hammer between the bells
     Field hammer = mask([](cairo_t* cr) {
@@ -233,10 +234,10 @@ Image renderClock()
         cairo_restore(cr);
         cairo_fill(cr);
     });
-    Field hd = pillow(hammer, 5 * kS);
+    Field hd = pillow(hammer, 5 * s);
     r.paint(
         hammer, [&](int x, int y) { return 14 + 5 * hd.at(x, y); },
-        [](int x, int y) { return chromeAt(float(x) / kS, float(y) / kS, 0, -0.2f); }, chrome);
+        [=](int x, int y) { return chromeAt(float(x) / s, float(y) / s, 0, -0.2f); }, chrome);
 
     // Feet
     for (int side = 0; side < 2; ++side) {
@@ -244,7 +245,7 @@ Image renderClock()
             feetPath(cr, side);
             cairo_fill(cr);
         });
-        Field fd = pillow(foot, 12 * kS);
+        Field fd = pillow(foot, 12 * s);
         r.paint(
             foot, [&](int x, int y) { return 4 + 12 * fd.at(x, y); }, [](int, int) { return kRed * 0.95f; }, enamel);
     }
@@ -254,26 +255,26 @@ Image renderClock()
         cairo_arc(cr, kPx, kPy, 178, 0, 2 * M_PI);
         cairo_fill(cr);
     });
-    Field drumD = pillow(drum, 22 * kS);
+    Field drumD = pillow(drum, 22 * s);
     r.paint(
         drum, [&](int x, int y) { return 10 + 14 * drumD.at(x, y); },
         [&](int x, int y) {
-            float fx = float(x) / kS - float(kPx), fy = float(y) / kS - float(kPy);
+            float fx = float(x) / s - float(kPx), fy = float(y) / s - float(kPy);
             float d = std::sqrt(fx * fx + fy * fy) + 1e-3f;
-            return chromeAt(float(x) / kS, float(y) / kS, fx / d, fy / d);
+            return chromeAt(float(x) / s, float(y) / s, fx / d, fy / d);
         },
         chrome);
     Field bezel = mask([](cairo_t* cr) {
         cairo_arc(cr, kPx, kPy, 166, 0, 2 * M_PI);
         cairo_fill(cr);
     });
-    Field bezD = pillow(bezel, 12 * kS);
+    Field bezD = pillow(bezel, 12 * s);
     r.paint(
         bezel, [&](int x, int y) { return 22 + 8 * bezD.at(x, y); },
         [&](int x, int y) {
-            float fx = float(x) / kS - float(kPx), fy = float(y) / kS - float(kPy);
+            float fx = float(x) / s - float(kPx), fy = float(y) / s - float(kPy);
             float d = std::sqrt(fx * fx + fy * fy) + 1e-3f;
-            return chromeAt(float(x) / kS + 30, float(y) / kS, -fx / d, -fy / d);
+            return chromeAt(float(x) / s + 30, float(y) / s, -fx / d, -fy / d);
         },
         chrome);
     Field dial = mask([](cairo_t* cr) {
@@ -282,8 +283,8 @@ Image renderClock()
     });
     r.paint(
         dial, [](int, int) { return 24.0f; },
-        [](int x, int y) {
-            float fx = float(x) / kS - float(kPx), fy = float(y) / kS - float(kPy);
+        [=](int x, int y) {
+            float fx = float(x) / s - float(kPx), fy = float(y) / s - float(kPy);
             float d = std::sqrt(fx * fx + fy * fy) / 154;
             return mix(hex(0xfdfbf4), hex(0xebe6d8), d * d * 0.9f) * (1 + 0.01f * noise2(fx * 0.3f, fy * 0.3f, 3));
         },
@@ -299,7 +300,7 @@ Image renderClock()
     Image hi = r.render(L);
 
     // Printing on the dial: minute track, numerals, the mouse's body; the maker's name below.
-    Canvas c(kW, kW, kS);
+    Canvas c(kW, kW, s);
     cairo_t* cr = c.cr();
     cairo_set_source_rgb(cr, kInk.r, kInk.g, kInk.b);
     for (int i = 0; i < 60; ++i) {
@@ -325,7 +326,7 @@ Image renderClock()
         cairo_fill(cr2);
     });
     Field dialM = dial;
-    ring = blur(ring, 3.5f * kS);
+    ring = blur(ring, 3.5f * s);
     for (int y = 0; y < hi.h; ++y)
         for (int x = 0; x < hi.w; ++x) {
             float m = dialM.at(x, y);
@@ -339,7 +340,7 @@ Image renderClock()
         }
     // the domed crystal over the dial catches the light along its upper left
     {
-        Canvas g(kW, kW, kS);
+        Canvas g(kW, kW, s);
         cairo_t* gc = g.cr();
         cairo_pattern_t* p = cairo_pattern_create_radial(kPx - 40, kPy - 50, 60, kPx, kPy, 154);
         cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
@@ -355,20 +356,20 @@ Image renderClock()
         hi.overImage(g.image());
     }
     // maker's name under the clock
-    Canvas t(kW, kW, kS);
+    Canvas t(kW, kW, s);
     setFont(t.cr(), kSerifItalic, 15);
     textPath(t.cr(), "Talmori", kPx, 486, 0.5, 0.5);
     cairo_set_source_rgb(t.cr(), 0.72, 0.72, 0.74);
     cairo_fill(t.cr());
     hi.overImage(t.image());
-    return downsample(hi, kS);
+    return downsample(hi, d);
 }
 
 // Cartoon shading for printed, glossy parts: a soft gradient, darker away from the light.
-Image renderHead()
+Image renderHead(int k)
 {
     const int S = 4, W = 128, H = 128;
-    Canvas c(W, H, S);
+    Canvas c(W, H, S * k);
     cairo_t* cr = c.cr();
     const double fx = 64, fy = 83, fr = 32;
     auto ear = [&](double x, double y, double r) {
@@ -461,10 +462,10 @@ Image renderHead()
 }
 
 // A black arm from its ring to a white glove pointing right.
-Image renderArm(int W, int H, double rx, double ry, double gloveEnd)
+Image renderArm(int k, int W, int H, double rx, double ry, double gloveEnd)
 {
     const int S = 4;
-    Canvas c(W, H, S);
+    Canvas c(W, H, S * k);
     cairo_t* cr = c.cr();
     double wristX = gloveEnd - 33.1 * 1.4;
     // drop shadow first
@@ -510,7 +511,7 @@ Image renderArm(int W, int H, double rx, double ry, double gloveEnd)
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, 0.3);
     Image shadow = c.image();
-    Canvas c2(W, H, S);
+    Canvas c2(W, H, S * k);
     cr = c2.cr();
     // arm: glossy black
     cairo_pattern_t* g = cairo_pattern_create_linear(0, ry - 4, 0, ry + 4);
@@ -576,10 +577,16 @@ Image renderArm(int W, int H, double rx, double ry, double gloveEnd)
 
 void MakeAlarmClock(Catalogue& cat)
 {
-    cat.png[147] = paletteFrom(renderClock(), 0.6f);
-    cat.png[144] = rgbaFrom(renderHead());
-    cat.png[145] = rgbaFrom(renderArm(128, 64, 24, 24, 118));
-    cat.png[146] = rgbaFrom(renderArm(256, 64, 80, 31, 203));
+    cat.png[147] = paletteFrom(renderClock(kS, kS), 0.6f);
+    cat.png[144] = rgbaFrom(renderHead(1));
+    cat.png[145] = rgbaFrom(renderArm(1, 128, 64, 24, 24, 118));
+    cat.png[146] = rgbaFrom(renderArm(1, 256, 64, 80, 31, 203));
+    for (int k : kLargerSizes) {
+        cat.png[LargerId(147, k)] = paletteFrom(renderClock(kLargeBuild, kLargeBuild / k), 0.6f);
+        cat.png[LargerId(144, k)] = rgbaFrom(renderHead(k));
+        cat.png[LargerId(145, k)] = rgbaFrom(renderArm(k, 128, 64, 24, 24, 118));
+        cat.png[LargerId(146, k)] = rgbaFrom(renderArm(k, 256, 64, 80, 31, 203));
+    }
 }
 
 }  // namespace art

@@ -17,18 +17,20 @@ const WoodStyle kCarving{hex(0x2a160a), hex(0x7a4a24), 90, 7, 1.4f, 0.3f, 0.15f,
 const WoodStyle kBoard{hex(0x26130a), hex(0x6a3c1c), 90, 11, 1.0f, 0.32f, 0.2f, 0.58f, 202};
 const WoodStyle kRoof{hex(0x22110a), hex(0x603517), 0, 8, 1.0f, 0.4f, 0.2f, 0.58f, 303};
 
-Field mask(const std::function<void(cairo_t*)>& draw) { return shapeMask(kW, kW, kS, draw); }
-
+// The case built at s times its catalogue's pixels.
 struct Scene {
-    Relief r{kW, kW, kS};
+    int s;
+    Relief r{kW, kW, s};
     Material wood{0.32f, 22, 0};
     Material metal{0.9f, 30, 1};
+
+    Field mask(const std::function<void(cairo_t*)>& draw) const { return shapeMask(kW, kW, s, draw); }
 
     void layer(const Field& m, float base, const Field* dome, float amp, const WoodStyle& ws, float shade = 1)
     {
         r.paint(
             m, [&](int x, int y) { return base + (dome ? dome->at(x, y) * amp : 0.f); },
-            [&](int x, int y) { return woodAt(float(x) / kS, float(y) / kS, ws) * shade; }, wood);
+            [&](int x, int y) { return woodAt(float(x) / s, float(y) / s, ws) * shade; }, wood);
     }
 
     // An acorn hanging along angle a (degrees): a smooth nut in a hatched cup.
@@ -44,10 +46,10 @@ struct Scene {
             cairo_restore(cr);
             cairo_fill(cr);
         });
-        Field nd = pillow(nut, 5 * kS);
+        Field nd = pillow(nut, 5 * s);
         r.paint(
             nut, [&](int px, int py) { return base + 5 * nd.at(px, py); },
-            [&](int px, int py) { return woodAt(float(px) / kS, float(py) / kS, kCarving) * 1.2f; },
+            [&](int px, int py) { return woodAt(float(px) / s, float(py) / s, kCarving) * 1.2f; },
             Material{0.55f, 30, 0});
         Field cup = mask([&](cairo_t* cr) {
             cairo_save(cr);
@@ -62,7 +64,7 @@ struct Scene {
             cairo_set_line_width(cr, 1.6);
             cairo_stroke(cr);
         });
-        Field cd = pillow(cup, 3 * kS);
+        Field cd = pillow(cup, 3 * s);
         layer(cup, base + 2, &cd, 3, kCarving, 0.9f);
         Field hatch = mask([&](cairo_t* cr) {
             for (int k = -3; k <= 3; ++k) {
@@ -85,8 +87,8 @@ struct Scene {
             leafPath(cr, l);
             cairo_fill(cr);
         });
-        Field dome = pillow(m, float(l.width) * 0.55f * kS);
-        Field veins = blur(mask([&](cairo_t* cr) { leafVeins(cr, l, std::max(0.9, l.width * 0.065)); }), 0.5f * kS);
+        Field dome = pillow(m, float(l.width) * 0.55f * s);
+        Field veins = blur(mask([&](cairo_t* cr) { leafVeins(cr, l, std::max(0.9, l.width * 0.065)); }), 0.5f * s);
         // one half of the leaf turns up a little more than the other: carved leaves look alive
         double a = l.angle * M_PI / 180;
         double nx = -std::sin(a), ny = std::cos(a);
@@ -94,14 +96,14 @@ struct Scene {
         r.paint(
             m,
             [&](int x, int y) {
-                double px = double(x) / kS - l.x, py = double(y) / kS - l.y;
+                double px = double(x) / s - l.x, py = double(y) / s - l.y;
                 float side = float((px * nx + py * ny) / (l.width * 0.5));
                 float tipLift = float(std::max(0.0, (px * std::cos(a) + py * std::sin(a)) / l.length - 0.6)) * amp * 0.8f;
                 return base + dome.at(x, y) * amp + turn * std::clamp(side, -1.f, 1.f) * dome.at(x, y) + tipLift -
                        veins.at(x, y) * amp * 0.3f;
             },
             [&](int x, int y) {
-                return woodAt(float(x) / kS, float(y) / kS, kCarving) * (shade * (1 - 0.25f * veins.at(x, y)));
+                return woodAt(float(x) / s, float(y) / s, kCarving) * (shade * (1 - 0.25f * veins.at(x, y)));
             },
             wood);
     }
@@ -275,9 +277,11 @@ struct CaseRender {
 
 enum class Door { kClosed, kOpen };
 
-CaseRender renderCase(Door door)
+// The case built at s times the catalogue's pixels, reduced by each of `reductions`.
+std::vector<CaseRender> renderCase(Door door, int s, const std::vector<int>& reductions)
 {
-    Scene sc;
+    Scene sc{s};
+    auto mask = [&sc](const std::function<void(cairo_t*)>& draw) { return sc.mask(draw); };
     std::vector<LeafSpec> back, roofLeaves, front, bottom;
 
     // Clusters of large leaves behind the body, left side, mirrored on the right with other
@@ -362,7 +366,7 @@ CaseRender renderCase(Door door)
         bodyPath(cr);
         cairo_fill(cr);
     });
-    Field bodyDome = pillow(body, 3 * kS);
+    Field bodyDome = pillow(body, 3 * s);
     sc.layer(body, 5, &bodyDome, 3, kBoard, 0.86f);
     // frame moulding along the body's edges
     Field frame = mask([](cairo_t* cr) {
@@ -373,7 +377,7 @@ CaseRender renderCase(Door door)
     });
     for (size_t i = 0; i < frame.v.size(); ++i)
         frame.v[i] *= body.v[i];
-    Field frameDome = pillow(frame, 3 * kS);
+    Field frameDome = pillow(frame, 3 * s);
     sc.layer(frame, 8, &frameDome, 3, kCarving);
     // Plinth under the body
     Field plinth = mask([](cairo_t* cr) {
@@ -383,7 +387,7 @@ CaseRender renderCase(Door door)
         cairo_arc(cr, 2 * kCx - 180, 402, 6.5, 0, 2 * M_PI);
         cairo_fill(cr);
     });
-    Field plinthDome = pillow(plinth, 5 * kS);
+    Field plinthDome = pillow(plinth, 5 * s);
     sc.layer(plinth, 9, &plinthDome, 4, kRoof);
     // Beads along the plinth
     Field beads = mask([](cairo_t* cr) {
@@ -393,7 +397,7 @@ CaseRender renderCase(Door door)
         }
         cairo_fill(cr);
     });
-    Field beadDome = pillow(beads, 2.4f * kS);
+    Field beadDome = pillow(beads, 2.4f * s);
     sc.layer(beads, 13, &beadDome, 2.5f, kCarving, 1.1f);
 
     // A carved apron under the plinth, in front of the pendulum's upper rod
@@ -407,7 +411,7 @@ CaseRender renderCase(Door door)
         cairo_close_path(cr);
         cairo_fill(cr);
     });
-    Field apronDome = pillow(apron, 5 * kS);
+    Field apronDome = pillow(apron, 5 * s);
     sc.layer(apron, 8, &apronDome, 4, kCarving);
     Field apronScroll = mask([](cairo_t* cr) {
         for (int s = -1; s <= 1; s += 2) {
@@ -431,7 +435,7 @@ CaseRender renderCase(Door door)
             roofPath(cr, side);
             cairo_fill(cr);
         });
-        Field dome = pillow(roof, 5 * kS);
+        Field dome = pillow(roof, 5 * s);
         sc.layer(roof, 10, &dome, 4, kRoof);
     }
     Field scallop = mask([](cairo_t* cr) {
@@ -489,7 +493,7 @@ CaseRender renderCase(Door door)
         doorArch(cr, kDoorX0 - 4, kDoorY0 - 4, kDoorX1 + 4, kDoorY1 + 3);
         cairo_fill(cr);
     });
-    Field dfDome = pillow(doorFrame, 3 * kS);
+    Field dfDome = pillow(doorFrame, 3 * s);
     sc.layer(doorFrame, 10, &dfDome, 3, kCarving);
     Field opening = mask([](cairo_t* cr) {
         doorArch(cr, kDoorX0, kDoorY0, kDoorX1, kDoorY1);
@@ -510,7 +514,7 @@ CaseRender renderCase(Door door)
             cairo_arc(cr, kDoorX0 + 5, (kDoorY0 + kDoorY1) / 2 + 4, 1.8, 0, 2 * M_PI);
             cairo_fill(cr);
         });
-        Field knobDome = pillow(knob, 1.6f * kS);
+        Field knobDome = pillow(knob, 1.6f * s);
         sc.r.paint(
             knob, [&](int x, int y) { return 10.5f + 2 * knobDome.at(x, y); }, [](int, int) { return hex(0xb08a3a); },
             sc.metal);
@@ -518,9 +522,9 @@ CaseRender renderCase(Door door)
         // The dark inside of the house
         sc.r.paint(
             opening, [](int, int) { return 2.0f; },
-            [](int x, int y) {
-                float d = float(y) / kS - float(kDoorY0);
-                return mix(hex(0x0c0604), hex(0x1e0f07), clamp01(d / 40)) * (0.9f + 0.1f * noise2(x * 0.3f, y * 0.3f, 5));
+            [=](int x, int y) {
+                float d = float(y) / s - float(kDoorY0);
+                return mix(hex(0x0c0604), hex(0x1e0f07), clamp01(d / 40)) * (0.9f + 0.1f * noise2(float(x * kS) / s * 0.3f, float(y * kS) / s * 0.3f, 5));
             },
             Material{0.05f, 8, 0});
         // The door swung open to the right, showing its inner face in perspective
@@ -535,8 +539,8 @@ CaseRender renderCase(Door door)
         });
         sc.r.paint(
             leafDoor,
-            [&](int x, int) { return 12.0f + float(x / kS - kDoorX1) * 0.35f; },
-            [](int x, int y) { return woodAt(float(y) / kS, float(x) / kS * 3, kBoard) * 1.15f; }, sc.wood);
+            [&](int x, int) { return 12.0f + float(x / s - kDoorX1) * 0.35f; },
+            [=](int x, int y) { return woodAt(float(y) / s, float(x) / s * 3, kBoard) * 1.15f; }, sc.wood);
         Field ldPlank = mask([](cairo_t* cr) {
             for (double k = 1; k < 3; ++k) {
                 double x = kDoorX1 + 1 + k * 16.0 / 3;
@@ -558,11 +562,11 @@ CaseRender renderCase(Door door)
             cairo_restore(cr);
             cairo_fill(cr);
         });
-        Field bbDome = pillow(bBody, 7 * kS);
+        Field bbDome = pillow(bBody, 7 * s);
         sc.r.paint(
             bBody, [&](int x, int y) { return 7 + 6 * bbDome.at(x, y); },
-            [](int x, int y) {
-                float fx = float(x) / kS, fy = float(y) / kS;
+            [=](int x, int y) {
+                float fx = float(x) / s, fy = float(y) / s;
                 float breast = smoothstep(3, -2, std::hypot((fx - 258.f) * 1.2f, fy - 224.f) - 6);
                 Rgb back = mix(hex(0x4a3020), hex(0x6a4830), 0.5f + 0.5f * noise2(fx * 0.9f, fy * 0.9f, 9));
                 return mix(back, hex(0xe0c8a0), breast);
@@ -575,7 +579,7 @@ CaseRender renderCase(Door door)
             cairo_close_path(cr);
             cairo_fill(cr);
         });
-        Field wd = pillow(wing, 3 * kS);
+        Field wd = pillow(wing, 3 * s);
         sc.r.paint(
             wing, [&](int x, int y) { return 13 + 2 * wd.at(x, y); }, [](int, int) { return hex(0x3a2416); }, paint);
         Field wl = mask([](cairo_t* cr) {
@@ -591,11 +595,11 @@ CaseRender renderCase(Door door)
             cairo_arc(cr, 258, 206, 7.5, 0, 2 * M_PI);
             cairo_fill(cr);
         });
-        Field bhDome = pillow(bHead, 6 * kS);
+        Field bhDome = pillow(bHead, 6 * s);
         sc.r.paint(
             bHead, [&](int x, int y) { return 12 + 5 * bhDome.at(x, y); },
-            [](int x, int y) {
-                float fx = float(x) / kS, fy = float(y) / kS;
+            [=](int x, int y) {
+                float fx = float(x) / s, fy = float(y) / s;
                 Rgb c = mix(hex(0x5a3a24), hex(0x7a5638), clamp01((fy - 199) / 14));
                 float throat = smoothstep(3.f, 0, std::hypot(fx - 254.f, fy - 211.f) - 1.5f);
                 return mix(c, hex(0xe4d0a8), throat * 0.9f);
@@ -634,7 +638,7 @@ CaseRender renderCase(Door door)
         cairo_arc(cr, geo::kBirdDialX, geo::kBirdDialY, 52, 0, 2 * M_PI);
         cairo_fill(cr);
     });
-    Field bezelDome = pillow(bezel, 5 * kS);
+    Field bezelDome = pillow(bezel, 5 * s);
     sc.layer(bezel, 9, &bezelDome, 4, kCarving, 1.05f);
     Field twist = mask([](cairo_t* cr) {
         for (int i = 0; i < 48; ++i) {
@@ -658,7 +662,7 @@ CaseRender renderCase(Door door)
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
         });
-        Field td = pillow(twig, 1.6f * kS);
+        Field td = pillow(twig, 1.6f * s);
         sc.layer(twig, 9, &td, 2.5f, kCarving, 1.05f);
         const double lx[] = {214, 238, 262, 286, 306}, ly[] = {378, 374, 380, 381, 374};
         const double la[] = {-120, -70, 110, -60, 60};
@@ -691,7 +695,7 @@ CaseRender renderCase(Door door)
                 roofBirdWing(cr, side);
                 cairo_fill(cr);
             });
-            Field wd = pillow(wing, 5 * kS);
+            Field wd = pillow(wing, 5 * s);
             sc.layer(wing, side == 0 ? 13.f : 17.f, &wd, 4, kCarving, side == 0 ? 0.95f : 1.1f);
             Field lines = mask([side](cairo_t* cr) {
                 roofBirdFeathers(cr, side);
@@ -705,12 +709,12 @@ CaseRender renderCase(Door door)
                 roofBirdBody(cr);
                 cairo_fill(cr);
             });
-            Field bd = pillow(body, 10 * kS);
+            Field bd = pillow(body, 10 * s);
             Field beak = mask([](cairo_t* cr) {
                 roofBirdBeak(cr);
                 cairo_fill(cr);
             });
-            Field bkd = pillow(beak, 3 * kS);
+            Field bkd = pillow(beak, 3 * s);
             sc.layer(beak, 17, &bkd, 3, kCarving, 1.12f);
             sc.layer(body, 12, &bd, 9, kCarving, 1.08f);
             Field breast = mask([](cairo_t* cr) {
@@ -771,7 +775,7 @@ CaseRender renderCase(Door door)
             cairo_close_path(cr);
             cairo_fill(cr);
         });
-        Field coneDome = pillow(cone, 10 * kS);
+        Field coneDome = pillow(cone, 10 * s);
         Field scales = mask([x](cairo_t* cr) {
             for (int row = 0; row < 9; ++row) {
                 double y = 450 + row * 5.8;
@@ -789,7 +793,11 @@ CaseRender renderCase(Door door)
         });
         sc.r.paint(
             cone, [&](int x, int y) { return 8 + 7 * coneDome.at(x, y); },
-            [](int x, int y) { return mix(hex(0x4a3418), hex(0x6e5028), 0.5f + 0.5f * noise2(x * 0.2f, y * 0.2f, 3)); },
+            [=](int x, int y) {
+                // The noise is laid out in the catalogue's supersampled pixels at every size.
+                return mix(hex(0x4a3418), hex(0x6e5028),
+                           0.5f + 0.5f * noise2(float(x * kS) / s * 0.2f, float(y * kS) / s * 0.2f, 3));
+            },
             Material{0.7f, 24, 1});
         sc.r.engrave(scales, 1.4f, 0.45f);
     }
@@ -808,7 +816,7 @@ CaseRender renderCase(Door door)
 
     // The dial is painted after the lighting: a dark lacquered face with ivory numerals.
     {
-        Canvas c(kW, kW, kS);
+        Canvas c(kW, kW, s);
         cairo_t* cr = c.cr();
         double cx = geo::kBirdDialX, cy = geo::kBirdDialY;
         cairo_pattern_t* face = cairo_pattern_create_radial(cx - 12, cy - 14, 2, cx, cy, 45);
@@ -875,11 +883,11 @@ CaseRender renderCase(Door door)
         cairo_fill(cr);
         Image dial = c.image();
         // the bezel casts a soft shadow onto the face (light from the upper left)
-        Field disc = shapeMask(kW, kW, kS, [](cairo_t* cr2) {
+        Field disc = shapeMask(kW, kW, s, [](cairo_t* cr2) {
             cairo_arc(cr2, geo::kBirdDialX + 2.2, geo::kBirdDialY + 2.6, 44.5, 0, 2 * M_PI);
             cairo_fill(cr2);
         });
-        Field soft = blur(disc, 2.2f * kS);
+        Field soft = blur(disc, 2.2f * s);
         for (int y = 0; y < dial.h; ++y)
             for (int x = 0; x < dial.w; ++x) {
                 float* q = dial.at(x, y);
@@ -894,7 +902,7 @@ CaseRender renderCase(Door door)
     }
 
     // One clean silhouette: seams where carved parts meet are closed, edges stay soft.
-    Field cover = closeGaps(sc.r.coverage(), 3 * kS / 2);
+    Field cover = closeGaps(sc.r.coverage(), 3 * s / 2);
     for (size_t i = 0; i < cover.v.size(); ++i) {
         float c = cover.v[i];
         float c2 = smoothstep(0.3f, 0.7f, c);
@@ -904,38 +912,43 @@ CaseRender renderCase(Door door)
         q[3] = c2;
         cover.v[i] = c2;
     }
-    CaseRender out;
-    out.image = downsample(hi, kS);
-    out.cover = downsample(cover, kS);
-    // Nearly solid is solid, nearly empty is empty: grey stays on the edge.
-    for (size_t i = 0; i < out.cover.v.size(); ++i) {
-        float& c = out.cover.v[i];
-        float* q = &out.image.p[i * 4];
-        float k = c > 0.97f ? 1 / c : (c < 0.03f ? 0.f : 1.f);
-        c = c > 0.97f ? 1.f : (c < 0.03f ? 0.f : c);
-        for (int j = 0; j < 3; ++j)
-            q[j] *= k;
-        q[3] = c;
+    std::vector<CaseRender> outs;
+    for (int d : reductions) {
+        CaseRender out;
+        out.image = downsample(hi, d);
+        out.cover = downsample(cover, d);
+        // Nearly solid is solid, nearly empty is empty: grey stays on the edge.
+        for (size_t i = 0; i < out.cover.v.size(); ++i) {
+            float& c = out.cover.v[i];
+            float* q = &out.image.p[i * 4];
+            float k = c > 0.97f ? 1 / c : (c < 0.03f ? 0.f : 1.f);
+            c = c > 0.97f ? 1.f : (c < 0.03f ? 0.f : c);
+            for (int j = 0; j < 3; ++j)
+                q[j] *= k;
+            q[3] = c;
+        }
+        outs.push_back(std::move(out));
     }
-    return out;
+    return outs;
 }
 
 // ---------------------------------------------------------------- pendulum, hands, cap
 
-Image renderPendulum()
+Image renderPendulum(int k)
 {
     const int S = 4, W = 128, H = 256;
-    Relief r(W, H, S);
-    auto m = [&](const std::function<void(cairo_t*)>& d) { return shapeMask(W, H, S, d); };
+    const int s = S * k;
+    Relief r(W, H, s);
+    auto m = [&](const std::function<void(cairo_t*)>& d) { return shapeMask(W, H, s, d); };
     // brass rod with a small hanger loop at the top
     Field rod = m([](cairo_t* cr) {
         cairo_rectangle(cr, 62, 0, 4, 170);
         cairo_fill(cr);
     });
-    Field rodDome = pillow(rod, 2 * S);
+    Field rodDome = pillow(rod, 2 * s);
     r.paint(
         rod, [&](int x, int y) { return 2 + 2 * rodDome.at(x, y); },
-        [](int, int y) { return mix(hex(0x9a7a38), hex(0x6a5024), float(y) / (170 * 4)); }, Material{0.9f, 40, 1});
+        [=](int, int y) { return mix(hex(0x9a7a38), hex(0x6a5024), float(y) / (170 * s)); }, Material{0.9f, 40, 1});
     LeafSpec l;
     l.x = 64;
     l.y = 146;
@@ -950,18 +963,18 @@ Image renderPendulum()
         leafPath(cr, l);
         cairo_fill(cr);
     });
-    Field dome = pillow(leaf, 26 * S);
-    Field veins = blur(m([&](cairo_t* cr) { leafVeins(cr, l, 3.2); }), 1.2f * S);
+    Field dome = pillow(leaf, 26 * s);
+    Field veins = blur(m([&](cairo_t* cr) { leafVeins(cr, l, 3.2); }), 1.2f * s);
     r.paint(
         leaf, [&](int x, int y) { return 6 + 10 * dome.at(x, y) - 4.5f * veins.at(x, y); },
-        [&](int x, int y) { return woodAt(float(x) / S, float(y) / S, kCarving) * (1.05f - 0.25f * veins.at(x, y)); },
+        [&](int x, int y) { return woodAt(float(x) / s, float(y) / s, kCarving) * (1.05f - 0.25f * veins.at(x, y)); },
         Material{0.35f, 22, 0});
     // a brass boss where the rod meets the leaf
     Field boss = m([](cairo_t* cr) {
         cairo_arc(cr, 64, 160, 6.5, 0, 2 * M_PI);
         cairo_fill(cr);
     });
-    Field bossDome = pillow(boss, 6 * S);
+    Field bossDome = pillow(boss, 6 * s);
     r.paint(
         boss, [&](int x, int y) { return 16 + 5 * bossDome.at(x, y); }, [](int, int) { return hex(0xa8823a); },
         Material{0.9f, 36, 1});
@@ -976,18 +989,19 @@ Image renderPendulum()
 }
 
 // A hand pointing left, drawn by `outline` in picture pixels; ivory with a bevel and a drop shadow.
-Image renderIvoryHand(int W, int H, double shadowDx, double shadowDy,
+Image renderIvoryHand(int k, int W, int H, double shadowDx, double shadowDy,
                       const std::function<void(cairo_t*)>& outline)
 {
     const int S = 8;
-    Relief r(W, H, S);
-    Field m = shapeMask(W, H, S, outline);
-    Field dome = pillow(m, 1.6f * S);
+    const int s = S * k;
+    Relief r(W, H, s);
+    Field m = shapeMask(W, H, s, outline);
+    Field dome = pillow(m, 1.6f * s);
     r.paint(
         m, [&](int x, int y) { return 1 + 1.6f * dome.at(x, y); },
         [&](int x, int y) {
-            float fx = float(x) / S;
-            float grain = 0.03f * noise2(fx * 0.6f, float(y) / S * 6, 77);
+            float fx = float(x) / s;
+            float grain = 0.03f * noise2(fx * 0.6f, float(y) / s * 6, 77);
             return mix(hex(0xf2e6c8), hex(0xd8c49a), clamp01(fx / float(W)) * 0.5f) * (1 + grain);
         },
         Material{0.55f, 30, 0});
@@ -999,14 +1013,15 @@ Image renderIvoryHand(int W, int H, double shadowDx, double shadowDy,
     Image hand = downsample(r.render(L), S);
     // soft drop shadow
     Field sh = downsample(m, S);
-    Image out(W, H);
-    Field shifted(W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            shifted.at(x, y) = sh.sample(float(x) + 0.5f - float(shadowDx), float(y) + 0.5f - float(shadowDy));
-    shifted = blur(shifted, 1.1f);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    Image out(W * k, H * k);
+    Field shifted(W * k, H * k);
+    for (int y = 0; y < H * k; ++y)
+        for (int x = 0; x < W * k; ++x)
+            shifted.at(x, y) =
+                sh.sample(float(x) + 0.5f - float(shadowDx * k), float(y) + 0.5f - float(shadowDy * k));
+    shifted = blur(shifted, 1.1f * k);
+    for (int y = 0; y < H * k; ++y)
+        for (int x = 0; x < W * k; ++x) {
             float a = shifted.at(x, y) * 0.5f;
             float* q = out.at(x, y);
             q[3] = a;
@@ -1122,42 +1137,64 @@ Image renderCap()
     return downsample(c.image(), S);
 }
 
-}  // namespace
-
-void MakeBirdClock(Catalogue& cat)
+// The bird at the open door of a case k times the catalogue's size, cut out softly.
+Image birdAtDoor(const Image& openCase, int k)
 {
-    CaseRender closed = renderCase(Door::kClosed);
-    cat.png[100] = paletteFrom(closed.image, 0.4f);
-    Field mask(kW, kW);
-    for (size_t i = 0; i < mask.v.size(); ++i)
-        mask.v[i] = 1 - clamp01(closed.cover.v[i]);
-    cat.png[107] = greyFrom(mask);
-
-    // The bird at the open door: the same case rendered with the door open, cut out softly.
-    CaseRender open = renderCase(Door::kOpen);
-    Image bird(64, 64);
-    Field keep = shapeMask(64, 64, 4, [](cairo_t* cr) {
+    Image bird(64 * k, 64 * k);
+    Field keep = shapeMask(64, 64, 4 * k, [](cairo_t* cr) {
         cairo_translate(cr, -geo::kBirdDoorX, -geo::kBirdDoorY);
         doorArch(cr, kDoorX0 - 3.5, kDoorY0 - 3.5, kDoorX1 + 3.5, kDoorY1 + 2);
         cairo_fill(cr);
         cairo_rectangle(cr, kDoorX1, kDoorY0 - 3, 19, kDoorY1 - kDoorY0 + 9);
         cairo_fill(cr);
     });
-    keep = blur(downsample(keep, 4), 0.7f);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const float* s = open.image.at(x + geo::kBirdDoorX, y + geo::kBirdDoorY);
-            float k = clamp01(keep.at(x, y) * 1.25f);
+    keep = blur(downsample(keep, 4), 0.7f * k);
+    for (int y = 0; y < 64 * k; ++y)
+        for (int x = 0; x < 64 * k; ++x) {
+            const float* s = openCase.at(x + geo::kBirdDoorX * k, y + geo::kBirdDoorY * k);
+            float a = clamp01(keep.at(x, y) * 1.25f);
             float* q = bird.at(x, y);
             for (int c = 0; c < 4; ++c)
-                q[c] = s[c] * k;
+                q[c] = s[c] * a;
         }
-    cat.png[101] = rgbaFrom(bird);
+    return bird;
+}
 
-    cat.png[102] = paletteFrom(renderPendulum(), 0.6f);
-    cat.png[103] = rgbaFrom(renderIvoryHand(64, 32, 1.6, 3.2, minuteHand));
-    cat.png[104] = rgbaFrom(renderIvoryHand(64, 16, 1.0, 1.6, hourHand));
+Pixels caseMask(const Field& cover)
+{
+    Field mask(cover.w, cover.h);
+    for (size_t i = 0; i < mask.v.size(); ++i)
+        mask.v[i] = 1 - clamp01(cover.v[i]);
+    return greyFrom(mask);
+}
+
+}  // namespace
+
+void MakeBirdClock(Catalogue& cat)
+{
+    CaseRender closed = renderCase(Door::kClosed, kS, {kS})[0];
+    cat.png[100] = paletteFrom(closed.image, 0.4f);
+    cat.png[107] = caseMask(closed.cover);
+    cat.png[101] = rgbaFrom(birdAtDoor(renderCase(Door::kOpen, kS, {kS})[0].image, 1));
+    cat.png[102] = paletteFrom(renderPendulum(1), 0.6f);
+    cat.png[103] = rgbaFrom(renderIvoryHand(1, 64, 32, 1.6, 3.2, minuteHand));
+    cat.png[104] = rgbaFrom(renderIvoryHand(1, 64, 16, 1.0, 1.6, hourHand));
     cat.png[105] = rgbaFrom(renderCap());
+
+    std::vector<int> reductions;
+    for (int k : kLargerSizes)
+        reductions.push_back(kLargeBuild / k);
+    std::vector<CaseRender> closedLarge = renderCase(Door::kClosed, kLargeBuild, reductions);
+    std::vector<CaseRender> openLarge = renderCase(Door::kOpen, kLargeBuild, reductions);
+    for (size_t i = 0; i < reductions.size(); ++i) {
+        const int k = kLargerSizes[i];
+        cat.png[LargerId(100, k)] = paletteFrom(closedLarge[i].image, 0.4f);
+        cat.png[LargerId(107, k)] = caseMask(closedLarge[i].cover);
+        cat.png[LargerId(101, k)] = rgbaFrom(birdAtDoor(openLarge[i].image, k));
+        cat.png[LargerId(102, k)] = paletteFrom(renderPendulum(k), 0.6f);
+        cat.png[LargerId(103, k)] = rgbaFrom(renderIvoryHand(k, 64, 32, 1.6, 3.2, minuteHand));
+        cat.png[LargerId(104, k)] = rgbaFrom(renderIvoryHand(k, 64, 16, 1.0, 1.6, hourHand));
+    }
 }
 
 }  // namespace art

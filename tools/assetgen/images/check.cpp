@@ -23,6 +23,9 @@ const Expect kExpect[] = {
     {144, 128, 128, kRgba},    {145, 128, 64, kRgba},    {146, 256, 64, kRgba},     {147, 512, 512, kPalette},
 };
 
+// The pictures that are also made at the larger sizes.
+const int kLarger[] = {100, 101, 102, 103, 104, 106, 107, 131, 132, 133, 134, 144, 145, 146, 147};
+
 int g_failures = 0;
 
 void fail(const char* what, int id)
@@ -99,6 +102,25 @@ void checkTurning(const Pixels& p, int id, double px, double py, double maxAngle
         fail("a drawn part leaves its box", id);
 }
 
+// Reads a picture back and checks its size, colour type and file size (100 KB for each
+// k x k of its size).
+bool readChecked(const std::string& artDir, int id, const Expect& e, int k, Pixels& p)
+{
+    std::string path = artDir + "/" + std::to_string(id) + ".png";
+    if (!readPng(path, p)) {
+        fail("cannot be read back", id);
+        return false;
+    }
+    if (p.w != e.w * k || p.h != e.h * k || p.kind != e.kind)
+        fail("wrong size or colour type", id);
+    if (p.kind == kPalette && p.palette.size() != 256 * 3)
+        fail("palette is not 256 entries", id);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || st.st_size >= 100 * 1024 * k * k)
+        fail("file is too large for its size", id);
+    return true;
+}
+
 }  // namespace
 
 bool CheckCatalogue(const std::string& artDir)
@@ -106,20 +128,15 @@ bool CheckCatalogue(const std::string& artDir)
     g_failures = 0;
     std::map<int, Pixels> px;
     for (const Expect& e : kExpect) {
-        std::string path = artDir + "/" + std::to_string(e.id) + ".png";
         Pixels p;
-        if (!readPng(path, p)) {
-            fail("cannot be read back", e.id);
+        if (readChecked(artDir, e.id, e, 1, p))
+            px[e.id] = p;
+        if (std::find(std::begin(kLarger), std::end(kLarger), e.id) == std::end(kLarger))
             continue;
+        for (int k : kLargerSizes) {
+            Pixels large;
+            readChecked(artDir, LargerId(e.id, k), e, k, large);
         }
-        if (p.w != e.w || p.h != e.h || p.kind != e.kind)
-            fail("wrong size or colour type", e.id);
-        if (p.kind == kPalette && p.palette.size() != 256 * 3)
-            fail("palette is not 256 entries", e.id);
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0 || st.st_size >= 100 * 1024)
-            fail("file is 100 KB or more", e.id);
-        px[e.id] = p;
     }
     if (g_failures)
         return false;

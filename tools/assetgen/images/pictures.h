@@ -16,6 +16,13 @@ struct Catalogue {
     std::vector<IconImage> icon;
 };
 
+// The pictures that a clock draws large are also made at these multiples of their catalogue
+// size, each under an id of its own: 1000 above the catalogue's for 2x, 2000 above for 4x.
+constexpr int kLargerSizes[] = {2, 4};
+constexpr int LargerId(int id, int k) { return id + (k == 2 ? 1000 : 2000); }
+// The larger sizes of a big picture are reduced from one build at this many times its pixels.
+constexpr int kLargeBuild = 4;
+
 // Where the clocks meet their pictures, in picture pixels.
 namespace geo {
 // Bird clock (case picture 512 x 512 at canvas (64.5, -46)).

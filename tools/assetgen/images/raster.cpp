@@ -88,21 +88,47 @@ float fbm(float x, float y, int octaves, uint32_t seed, float gain)
 
 namespace {
 
-void boxBlur1(const float* src, float* dst, int n, int stride, int r)
+void boxBlur1(const float* src, float* dst, int n, int r)
 {
     if (r <= 0) {
-        for (int i = 0; i < n; ++i)
-            dst[i * stride] = src[i * stride];
+        std::copy(src, src + n, dst);
         return;
     }
     float inv = 1.0f / (2 * r + 1);
     double acc = 0;
     for (int i = -r; i <= r; ++i)
-        acc += src[std::clamp(i, 0, n - 1) * stride];
+        acc += src[std::clamp(i, 0, n - 1)];
     for (int i = 0; i < n; ++i) {
-        dst[i * stride] = float(acc * inv);
+        dst[i] = float(acc * inv);
         int out = std::clamp(i - r, 0, n - 1), in = std::clamp(i + r + 1, 0, n - 1);
-        acc += src[in * stride] - src[out * stride];
+        acc += src[in] - src[out];
+    }
+}
+
+// boxBlur1 down every column of a w by h plane, all columns side by side, so that the plane is
+// read row after row: walking a large plane column by column misses the cache at every pixel.
+// Each column sees the same sums in the same order as boxBlur1 gives it, to the bit.
+void boxBlurColumns(const float* src, float* dst, int w, int h, int r)
+{
+    if (r <= 0) {
+        std::copy(src, src + size_t(w) * h, dst);
+        return;
+    }
+    float inv = 1.0f / (2 * r + 1);
+    std::vector<double> acc(w, 0.0);
+    for (int i = -r; i <= r; ++i) {
+        const float* row = src + size_t(std::clamp(i, 0, h - 1)) * w;
+        for (int x = 0; x < w; ++x)
+            acc[x] += row[x];
+    }
+    for (int i = 0; i < h; ++i) {
+        const float* out = src + size_t(std::clamp(i - r, 0, h - 1)) * w;
+        const float* in = src + size_t(std::clamp(i + r + 1, 0, h - 1)) * w;
+        float* row = dst + size_t(i) * w;
+        for (int x = 0; x < w; ++x) {
+            row[x] = float(acc[x] * inv);
+            acc[x] += in[x] - out[x];
+        }
     }
 }
 
@@ -113,23 +139,17 @@ void blurPlane(float* data, int w, int h, int stride, float sigma)
         return;
     float ideal = std::sqrt(12.f * sigma * sigma / 3 + 1);
     int r = std::max(0, int(std::floor((ideal - 1) / 2 + 0.5f)));
-    std::vector<float> line(std::max(w, h)), tmp(std::max(w, h));
+    const size_t n = size_t(w) * h;
+    std::vector<float> plane(n), across(n);
+    for (size_t i = 0; i < n; ++i)
+        plane[i] = data[i * stride];
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x)
-                line[x] = data[(size_t(y) * w + x) * stride];
-            boxBlur1(line.data(), tmp.data(), w, 1, r);
-            for (int x = 0; x < w; ++x)
-                data[(size_t(y) * w + x) * stride] = tmp[x];
-        }
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y)
-                line[y] = data[(size_t(y) * w + x) * stride];
-            boxBlur1(line.data(), tmp.data(), h, 1, r);
-            for (int y = 0; y < h; ++y)
-                data[(size_t(y) * w + x) * stride] = tmp[y];
-        }
+        for (int y = 0; y < h; ++y)
+            boxBlur1(plane.data() + size_t(y) * w, across.data() + size_t(y) * w, w, r);
+        boxBlurColumns(across.data(), plane.data(), w, h, r);
     }
+    for (size_t i = 0; i < n; ++i)
+        data[i * stride] = plane[i];
 }
 
 }  // namespace

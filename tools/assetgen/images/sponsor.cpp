@@ -210,10 +210,10 @@ void brushTexture(Image& im, float scale, uint32_t seed)
         }
 }
 
-Image renderBanner()
+Image renderBanner(int k)
 {
     const int S = 4, W = 211, H = 86;
-    Canvas c(W, H, S);
+    Canvas c(W, H, S * k);
     cairo_t* cr = c.cr();
     // a dusky glow behind the figure
     cairo_pattern_t* glow = cairo_pattern_create_radial(36, 44, 4, 36, 44, 46);
@@ -237,9 +237,9 @@ Image renderBanner()
     figure(cr);
     cairo_restore(cr);
     Image pic = c.image();
-    brushTexture(pic, 0.06f, 17);
+    brushTexture(pic, 0.06f / k, 17);
     // lettering: cream with a warm shadow, an apple-red rule between the words
-    Canvas t(W, H, S);
+    Canvas t(W, H, S * k);
     cr = t.cr();
     setFont(cr, kSerifBoldItalic, 30);
     for (int pass = 0; pass < 2; ++pass) {
@@ -301,7 +301,9 @@ Image renderAboutPicture()
 
 void MakeSponsor(Catalogue& cat)
 {
-    cat.png[106] = rgbFrom(renderBanner());
+    cat.png[106] = rgbFrom(renderBanner(1));
+    for (int k : kLargerSizes)
+        cat.png[LargerId(106, k)] = rgbFrom(renderBanner(k));
 
     // About bitmap: 15 colours of the picture plus the colour key, entry 0.
     Image pic = renderAboutPicture();

@@ -21,8 +21,6 @@ const WoodStyle kBurl{hex(0x24120a), hex(0x9a6434), 35, 5, 3.5f, 0.3f, 0.25f, 0.
 constexpr double kGlassX0 = 82, kGlassX1 = 174, kGlassY0 = 282, kGlassY1 = 406;
 constexpr double kMullion1 = 99, kMullion2 = 156;  // centres of the two chrome bars
 
-Field mask(const std::function<void(cairo_t*)>& d) { return shapeMask(kW, kH, kS, d); }
-
 void octagon(cairo_t* cr, double cx, double cy, double r)
 {
     for (int i = 0; i < 8; ++i) {
@@ -68,40 +66,44 @@ struct CaseOut {
     Field glass;  // 1x coverage of the glass
 };
 
-CaseOut renderCase()
+// The case at k = s / d times its catalogue size: built at s times the catalogue's pixels and
+// reduced by d.
+CaseOut renderCase(int s, int d)
 {
-    Relief r(kW, kH, kS);
+    const int scale = s / d;
+    auto mask = [s](const std::function<void(cairo_t*)>& draw) { return shapeMask(kW, kH, s, draw); };
+    Relief r(kW, kH, s);
     Material varnish{0.45f, 30, 0};
     Material chrome{1.0f, 40, 1};
     Material brass{0.9f, 30, 1};
     auto wood = [&](const Field& m, float base, const Field* dome, float amp, const WoodStyle& ws, float shade = 1) {
         r.paint(
             m, [&](int x, int y) { return base + (dome ? dome->at(x, y) * amp : 0.f); },
-            [&](int x, int y) { return woodAt(float(x) / kS, float(y) / kS, ws) * shade; }, varnish);
+            [&](int x, int y) { return woodAt(float(x) / s, float(y) / s, ws) * shade; }, varnish);
     };
 
     // Main carcase: the full width from the hood down to the base.
-    Field carcase = mask([](cairo_t* cr) {
+    Field carcase = mask([=](cairo_t* cr) {
         cairo_rectangle(cr, 0, 62, 256, 372);
         cairo_fill(cr);
     });
     wood(carcase, 4, nullptr, 0, kWalnut);
     // Bevelled inner panel around the window
-    Field panel = mask([](cairo_t* cr) {
+    Field panel = mask([=](cairo_t* cr) {
         cairo_rectangle(cr, 50, 274, 156, 146);
         cairo_fill(cr);
     });
-    Field panelDome = pillow(panel, 6 * kS);
+    Field panelDome = pillow(panel, 6 * s);
     wood(panel, 5, &panelDome, 2.5f, kBurl, 0.95f);
 
     // Hood: the square dial board with a moulded frame
-    Field hood = mask([](cairo_t* cr) {
+    Field hood = mask([=](cairo_t* cr) {
         cairo_rectangle(cr, 2, 90, 252, 170);
         cairo_fill(cr);
     });
-    Field hoodDome = pillow(hood, 8 * kS);
+    Field hoodDome = pillow(hood, 8 * s);
     wood(hood, 6, &hoodDome, 3, kWalnut, 1.05f);
-    Field hoodEdge = mask([](cairo_t* cr) {
+    Field hoodEdge = mask([=](cairo_t* cr) {
         cairo_rectangle(cr, 6, 94, 244, 162);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
@@ -137,10 +139,10 @@ CaseOut renderCase()
                 cairo_fill(cr);
             }
         });
-        Field rd = pillow(ros, 2 * kS);
+        Field rd = pillow(ros, 2 * s);
         r.paint(
             ros, [&](int px, int py) { return 9 + 2.5f * rd.at(px, py); },
-            [](int px, int py) { return hex(0xb8923e) * (0.95f + 0.1f * noise2(px * 0.1f, py * 0.1f, 9)); }, brass);
+            [=](int px, int py) { return hex(0xb8923e) * (0.95f + 0.1f * noise2(float(px * kS) / s * 0.1f, float(py * kS) / s * 0.1f, 9)); }, brass);
         Field eye = mask([=](cairo_t* cr) {
             cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
             cairo_fill(cr);
@@ -155,11 +157,11 @@ CaseOut renderCase()
     });
     r.paint(
         cornice,
-        [](int, int y) {
-            float fy = float(y) / kS - 70;
+        [=](int, int y) {
+            float fy = float(y) / s - 70;
             return 7 + 3.5f * std::sin(fy / 22 * float(M_PI)) + 1.5f * std::sin(fy / 22 * 3 * float(M_PI));
         },
-        [](int x, int y) { return woodAt(float(x) / kS, float(y) / kS, kWalnutCross) * 1.05f; }, varnish);
+        [=](int x, int y) { return woodAt(float(x) / s, float(y) / s, kWalnutCross) * 1.05f; }, varnish);
     Field pediment = mask([](cairo_t* cr) {
         cairo_move_to(cr, 6, 72);
         cairo_curve_to(cr, 30, 40, 70, 30, 104, 44);
@@ -170,7 +172,7 @@ CaseOut renderCase()
         cairo_close_path(cr);
         cairo_fill(cr);
     });
-    Field pedDome = pillow(pediment, 7 * kS);
+    Field pedDome = pillow(pediment, 7 * s);
     wood(pediment, 6, &pedDome, 4, kBurl, 1.05f);
     Field scrolls = mask([](cairo_t* cr) {
         cairo_new_sub_path(cr);
@@ -179,11 +181,11 @@ CaseOut renderCase()
         cairo_arc(cr, 152, 52, 7, 0, 2 * M_PI);
         cairo_fill(cr);
     });
-    Field scD = pillow(scrolls, 4 * kS);
+    Field scD = pillow(scrolls, 4 * s);
     wood(scrolls, 10, &scD, 4, kWalnutCross, 1.1f);
     Field scrollLines = mask([](cairo_t* cr) {
-        for (int s = 0; s < 2; ++s) {
-            double cx = s ? 152 : 104;
+        for (int i = 0; i < 2; ++i) {
+            double cx = i ? 152 : 104;
             cairo_new_sub_path(cr);
             cairo_arc(cr, cx, 52, 3.5, 0, 2 * M_PI);
         }
@@ -200,7 +202,7 @@ CaseOut renderCase()
         cairo_close_path(cr);
         cairo_fill(cr);
     });
-    Field finD = pillow(finial, 5 * kS);
+    Field finD = pillow(finial, 5 * s);
     r.paint(
         finial, [&](int x, int y) { return 9 + 5 * finD.at(x, y); }, [](int, int) { return hex(0xb8913e); }, brass);
 
@@ -211,11 +213,11 @@ CaseOut renderCase()
     });
     r.paint(
         midMould,
-        [](int, int y) {
-            float fy = float(y) / kS - 258;
+        [=](int, int y) {
+            float fy = float(y) / s - 258;
             return 7 + 3 * std::sin(fy / 12 * float(M_PI));
         },
-        [](int x, int y) { return woodAt(float(x) / kS, float(y) / kS, kWalnutCross); }, varnish);
+        [=](int x, int y) { return woodAt(float(x) / s, float(y) / s, kWalnutCross); }, varnish);
 
     // Stiles along both sides of the lower case, running through the moulding: plain
     // straight grain (the pendulum rod is cut from the left one).
@@ -237,7 +239,7 @@ CaseOut renderCase()
         cairo_close_path(cr);
         cairo_fill(cr);
     });
-    Field baseDome = pillow(base, 6 * kS);
+    Field baseDome = pillow(base, 6 * s);
     wood(base, 6, &baseDome, 4, kWalnutCross, 1.02f);
     Field baseLine = mask([](cairo_t* cr) {
         cairo_move_to(cr, 0, 434);
@@ -255,7 +257,7 @@ CaseOut renderCase()
         cairo_close_path(cr);
         cairo_fill(cr);
     });
-    Field dropD = pillow(drop, 6 * kS);
+    Field dropD = pillow(drop, 6 * s);
     r.paint(
         drop, [&](int x, int y) { return 8 + 5 * dropD.at(x, y); }, [](int, int) { return hex(0xb08a3c); }, brass);
 
@@ -272,10 +274,10 @@ CaseOut renderCase()
         cairo_close_path(cr);
         cairo_fill(cr);
     });
-    Field frameD = pillow(frame, 3 * kS);
+    Field frameD = pillow(frame, 3 * s);
     r.paint(
         frame, [&](int x, int y) { return 8 + 3 * frameD.at(x, y); },
-        [](int x, int y) { return chromeAt(float(x) / kS, float(y) / kS, 0.1f); }, chrome);
+        [=](int x, int y) { return chromeAt(float(x) / s, float(y) / s, 0.1f); }, chrome);
     // glass pane
     Field glassFill = mask([](cairo_t* cr) {
         glassPath(cr);
@@ -287,10 +289,10 @@ CaseOut renderCase()
         mullions(cr);
         cairo_fill(cr);
     });
-    Field barsD = pillow(bars, 1.6f * kS);
+    Field barsD = pillow(bars, 1.6f * s);
     r.paint(
         bars, [&](int x, int y) { return 9 + 1.5f * barsD.at(x, y); },
-        [](int x, int y) { return chromeAt(float(x) / kS, float(y) / kS, 0.4f); }, chrome);
+        [=](int x, int y) { return chromeAt(float(x) / s, float(y) / s, 0.4f); }, chrome);
 
     // The handle on the left side: a brass escutcheon and a drop pull
     Field plate = mask([](cairo_t* cr) {
@@ -300,7 +302,7 @@ CaseOut renderCase()
         cairo_close_path(cr);
         cairo_fill(cr);
     });
-    Field plateD = pillow(plate, 2 * kS);
+    Field plateD = pillow(plate, 2 * s);
     r.paint(
         plate, [&](int x, int y) { return 8 + 1.5f * plateD.at(x, y); }, [](int, int) { return hex(0xb89040); },
         brass);
@@ -313,7 +315,7 @@ CaseOut renderCase()
         cairo_set_line_width(cr, 2.4);
         cairo_stroke(cr);
     });
-    Field pullD = pillow(pull, 1.2f * kS);
+    Field pullD = pillow(pull, 1.2f * s);
     r.paint(
         pull, [&](int x, int y) { return 11 + 2 * pullD.at(x, y); }, [](int, int) { return hex(0xc8a050); }, brass);
     Field keyhole = mask([](cairo_t* cr) {
@@ -327,17 +329,18 @@ CaseOut renderCase()
         octagon(cr, geo::kWestDialX, geo::kWestDialY, 84);
         cairo_fill(cr);
     });
-    Field outerD = pillow(outer, 5 * kS);
+    Field outerD = pillow(outer, 5 * s);
     wood(outer, 8, &outerD, 3, kWalnutCross, 1.08f);
     Field bezel = mask([](cairo_t* cr) {
         octagon(cr, geo::kWestDialX, geo::kWestDialY, 78);
         cairo_fill(cr);
     });
-    Field bezelD = pillow(bezel, 3 * kS);
+    Field bezelD = pillow(bezel, 3 * s);
     r.paint(
         bezel, [&](int x, int y) { return 10 + 3 * bezelD.at(x, y); },
-        [](int x, int y) {
-            float n = 0.06f * noise2(float(x) * 0.2f, float(y) * 0.02f, 8);
+        [=](int x, int y) {
+            // The noise is laid out in the catalogue's supersampled pixels at every size.
+            float n = 0.06f * noise2(float(x * kS) / s * 0.2f, float(y * kS) / s * 0.02f, 8);
             return hex(0xb8923e) * (1 + n);
         },
         brass);
@@ -346,11 +349,11 @@ CaseOut renderCase()
         cairo_fill(cr);
     });
     r.paint(
-        dial, [](int, int) { return 10.0f; },
-        [](int x, int y) {
-            float fx = float(x) / kS - float(geo::kWestDialX), fy = float(y) / kS - float(geo::kWestDialY);
+        dial, [=](int, int) { return 10.0f; },
+        [=](int x, int y) {
+            float fx = float(x) / s - float(geo::kWestDialX), fy = float(y) / s - float(geo::kWestDialY);
             float d = std::sqrt(fx * fx + fy * fy) / 74;
-            float n = 0.012f * noise2(float(x) * 0.15f, float(y) * 0.15f, 44);
+            float n = 0.012f * noise2(float(x * kS) / s * 0.15f, float(y * kS) / s * 0.15f, 44);
             return mix(hex(0xfbf8f0), hex(0xe9e2d2), d * d) * (1 + n);
         },
         Material{0.5f, 60, 0});
@@ -368,7 +371,7 @@ CaseOut renderCase()
 
     // Printed dial: numerals, minute track and the maker's name
     {
-        Canvas c(kW, kH, kS);
+        Canvas c(kW, kH, s);
         cairo_t* cr = c.cr();
         double cx = geo::kWestDialX, cy = geo::kWestDialY;
         cairo_set_source_rgb(cr, 0.06, 0.05, 0.05);
@@ -403,22 +406,23 @@ CaseOut renderCase()
     }
 
     CaseOut out;
-    Field glassCover = downsample(glassFill, kS);
-    Field barCover = downsample(bars, kS);
-    out.glass = Field(kW, kH);
+    Field glassCover = downsample(glassFill, d);
+    Field barCover = downsample(bars, d);
+    out.glass = Field(kW * scale, kH * scale);
     for (size_t i = 0; i < out.glass.v.size(); ++i)
         out.glass.v[i] = clamp01(glassCover.v[i] - barCover.v[i]);
-    out.image = downsample(hi, kS);
+    out.image = downsample(hi, d);
     // Only a faint reflection streak is added over the glass.
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < kH * scale; ++y)
+        for (int x = 0; x < kW * scale; ++x) {
             float g = out.glass.at(x, y);
             if (g <= 0)
                 continue;
-            float u = (float(x) - kGlassX0) + (float(y) - kGlassY0) * 0.45f;
+            const float fx = float(x) / scale, fy = float(y) / scale;
+            float u = (fx - kGlassX0) + (fy - kGlassY0) * 0.45f;
             float streak = 0.07f * smoothstep(10, 16, u) * smoothstep(36, 28, u) +
                            0.04f * smoothstep(44, 47, u) * smoothstep(54, 50, u);
-            streak *= 1 - smoothstep(kGlassY1 - 50, kGlassY1, float(y)) * 0.6f;
+            streak *= 1 - smoothstep(kGlassY1 - 50, kGlassY1, fy) * 0.6f;
             float* q = out.image.at(x, y);
             for (int c = 0; c < 3; ++c)
                 q[c] = q[c] * (1 - g) + streak * g;
@@ -426,10 +430,10 @@ CaseOut renderCase()
     return out;
 }
 
-Image renderBobReflection()
+Image renderBobReflection(int k)
 {
     // A dark, blurred, warm picture of the room as a polished brass bob reflects it.
-    const int W = 56, H = 57;
+    const int W = 56 * k, H = 57 * k;
     Image im(W, H);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -447,10 +451,10 @@ Image renderBobReflection()
             q[2] = c.b;
             q[3] = 1;
         }
-    return blur(im, 1.2f);
+    return blur(im, 1.2f * k);
 }
 
-Image renderSteelHand()
+Image renderSteelHand(int k)
 {
     const int S = 8, W = 64, H = 16;
     auto outline = [](cairo_t* cr) {
@@ -483,12 +487,12 @@ Image renderSteelHand()
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     };
-    Relief r(W, H, S);
-    Field m = shapeMask(W, H, S, outline);
-    Field dome = pillow(m, 1.4f * S);
+    Relief r(W, H, S * k);
+    Field m = shapeMask(W, H, S * k, outline);
+    Field dome = pillow(m, 1.4f * S * k);
     r.paint(
         m, [&](int x, int y) { return 1 + 1.5f * dome.at(x, y); },
-        [](int x, int) { return mix(hex(0x6a7078), hex(0x4a5058), float(x) / (64 * 8)); }, Material{0.9f, 28, 1});
+        [=](int x, int) { return mix(hex(0x6a7078), hex(0x4a5058), float(x) / (W * S * k)); }, Material{0.9f, 28, 1});
     Relief::Lighting L;
     L.ambient = 0.5f;
     L.diffuse = 0.7f;
@@ -496,11 +500,11 @@ Image renderSteelHand()
     L.ao = 0;
     Image hand = downsample(r.render(L), S);
     Field sh = downsample(m, S);
-    Image out(W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            out.at(x, y)[3] = sh.sample(float(x) + 0.5f - 1.0f, float(y) + 0.5f - 1.4f) * 0.45f;
-    out = blur(out, 0.7f);
+    Image out(W * k, H * k);
+    for (int y = 0; y < H * k; ++y)
+        for (int x = 0; x < W * k; ++x)
+            out.at(x, y)[3] = sh.sample(float(x) + 0.5f - 1.0f * k, float(y) + 0.5f - 1.4f * k) * 0.45f;
+    out = blur(out, 0.7f * k);
     out.overImage(hand);
     return out;
 }
@@ -509,12 +513,20 @@ Image renderSteelHand()
 
 void MakeWestminster(Catalogue& cat)
 {
-    CaseOut c = renderCase();
+    CaseOut c = renderCase(kS, kS);
     cat.png[134] = paletteFrom(c.image, 0.6f, false);
     cat.png[133] = greyFrom(c.glass);
-    Image bob = renderBobReflection();
-    cat.png[131] = paletteFrom(bob, 0.3f, false);
-    cat.png[132] = rgbaFrom(renderSteelHand());
+    cat.png[131] = paletteFrom(renderBobReflection(1), 0.3f, false);
+    cat.png[132] = rgbaFrom(renderSteelHand(1));
+    // The larger sizes share one build at 4 times the catalogue's pixels, lighter than the
+    // catalogue's supersampling would be at 4x.
+    for (int k : kLargerSizes) {
+        CaseOut large = renderCase(kLargeBuild, kLargeBuild / k);
+        cat.png[LargerId(134, k)] = paletteFrom(large.image, 0.6f, false);
+        cat.png[LargerId(133, k)] = greyFrom(large.glass);
+        cat.png[LargerId(131, k)] = paletteFrom(renderBobReflection(k), 0.3f, false);
+        cat.png[LargerId(132, k)] = rgbaFrom(renderSteelHand(k));
+    }
 }
 
 }  // namespace art
