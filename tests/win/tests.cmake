@@ -20,7 +20,9 @@ include(\"${CMAKE_SOURCE_DIR}/tests/win/gtest_suites.cmake\")
 endfunction()
 
 # Most tests link the real saver, resources included. They leave the registry alone, so they
-# may run side by side.
+# may run side by side. Each takes one of the bench desktop's two slots (tests/bench/resources.json,
+# which tests/bench/run-tests.sh gives ctest): a window of theirs takes the activation from a
+# dialog under test, whose keys then go nowhere, so the dialogs' tests take both.
 file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp)
 list(REMOVE_ITEM VANTREL_WIN_TESTS ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp)
 add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp
@@ -29,7 +31,7 @@ add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/wi
 target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)
 target_compile_definitions(saver_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_include_directories(saver_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
-vantrel_add_suites(saver_tests "win." TIMEOUT 300)
+vantrel_add_suites(saver_tests "win." TIMEOUT 300 RESOURCE_GROUPS desktop:1)
 
 # The shell's tests drive a recording model instead of the real clocks. They and the settings
 # store's tests share the saver's registry key, so they take turns.
@@ -38,7 +40,7 @@ add_executable(shell_tests ${VANTREL_SHELL_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/
                ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp ${VANTREL_RC})
 target_link_libraries(shell_tests PRIVATE vantrel_win GTest::gtest_main)
 target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
-vantrel_add_suites(shell_tests "win." TIMEOUT 300 RESOURCE_LOCK registry)
+vantrel_add_suites(shell_tests "win." TIMEOUT 300 RESOURCE_LOCK registry RESOURCE_GROUPS desktop:1)
 
 # The dialogs' tests open the real dialogs, store settings and point the https handler at a
 # recorder: they take turns with the other registry users too.
@@ -47,7 +49,7 @@ add_executable(dialog_tests ${VANTREL_DIALOG_TESTS} ${VANTREL_RC})
 target_link_libraries(dialog_tests PRIVATE vantrel_win GTest::gtest_main)
 target_include_directories(dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/dialogs)
 add_dependencies(dialog_tests url_recorder)
-vantrel_add_suites(dialog_tests "win." TIMEOUT 300 RESOURCE_LOCK registry)
+vantrel_add_suites(dialog_tests "win." TIMEOUT 300 RESOURCE_LOCK registry RESOURCE_GROUPS desktop:2)
 
 # Small Windows programs that the end-to-end scripts use (find a message box, host a preview).
 file(GLOB VANTREL_PROBES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/probes/*.cpp)
