@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
 # test, `make dist` builds the packages. Each target first installs the Debian packages it needs.
-.PHONY: all run test assets bench soak clean deps-build deps-native deps-bench deps-dist x64 x86 native dist dist-check fuzz fuzzers deps-fuzz
+.PHONY: all run test test-4k assets bench soak clean deps-build deps-native deps-bench deps-dist x64 x86 native dist dist-check fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -46,6 +46,10 @@ fuzz: fuzzers
 # Regenerate the committed pictures and sounds, and the pictures in docs/.
 assets: native
 	build/native/tools/assetgen/assetgen --out assets --docs docs
+
+# The clocks' tests again in a 3840 by 2160 view, with the larger pictures (some minutes).
+test-4k: deps-bench x64 native
+	tests/bench/run-4k.sh
 
 bench: deps-bench x64
 	tests/bench/run-bench.sh build/windows-x64

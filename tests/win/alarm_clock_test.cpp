@@ -290,6 +290,6 @@ TEST_P(AlarmClockTrailTest, PartialRedrawsLeaveNoTrails)
     CheckNoTrails(GetParam(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, AlarmClockTrailTest, ::testing::ValuesIn(kTrailCases), TrailCaseLabel);
+INSTANTIATE_TEST_SUITE_P(Windows, AlarmClockTrailTest, ::testing::ValuesIn(TrailCases()), TrailCaseLabel);
 
 } // namespace

@@ -193,6 +193,6 @@ TEST_P(BirdClockTrailTest, PartialRedrawsLeaveNoTrails)
     CheckNoTrails(GetParam(), [&](int nFrame) { m_pClock->m_bBirdOut = nFrame > 150 && nFrame < 330; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BirdClockTrailTest, ::testing::ValuesIn(kTrailCases), TrailCaseLabel);
+INSTANTIATE_TEST_SUITE_P(Windows, BirdClockTrailTest, ::testing::ValuesIn(TrailCases()), TrailCaseLabel);
 
 } // namespace

@@ -181,9 +181,14 @@ protected:
     virtual void PrepareModel() = 0;
 
     // The window, the context and the view as the shell makes them, and an initialised clock
-    // with every bell switch on.
-    void Start(int nWidth = 640, int nHeight = 480, bool bBufferKept = true, bool bTicTac = false)
+    // with every bell switch on. With no size, 640 by 480 or the test view (TestView).
+    void Start(int nWidth = 0, int nHeight = 0, bool bBufferKept = true, bool bTicTac = false)
     {
+        if (nWidth == 0) {
+            const ViewSize view = TestView(640, 480);
+            nWidth = view.nWidth;
+            nHeight = view.nHeight;
+        }
         ASSERT_TRUE(m_window.Create(nWidth, nHeight));
         m_nWidth = nWidth;
         m_nHeight = nHeight;

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -112,6 +113,21 @@ Frame RunRedrawCycle(CClock& clock, int nWidth, int nHeight, bool bBufferKept, i
         }
     }
     return shown;
+}
+
+ViewSize TestView(int nWidth, int nHeight)
+{
+    const char* pszView = std::getenv("VANTREL_TEST_VIEW");
+    int nW = 0, nH = 0;
+    if (pszView && std::sscanf(pszView, "%dx%d", &nW, &nH) == 2 && nW > 0 && nH > 0)
+        return {nW, nH};
+    return {nWidth, nHeight};
+}
+
+std::vector<TrailCase> TrailCases()
+{
+    const ViewSize large = TestView(1024, 768);
+    return {{large.nWidth, large.nHeight, true}, {large.nWidth, large.nHeight, false}, {152, 112, true}, {152, 112, false}};
 }
 
 std::string TrailCaseName(const TrailCase& c)

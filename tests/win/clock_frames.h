@@ -48,5 +48,15 @@ struct TrailCase {
     int nWidth, nHeight;
     bool bBufferKept;
 };
-const TrailCase kTrailCases[4] = {{1024, 768, true}, {1024, 768, false}, {152, 112, true}, {152, 112, false}};
+// A large window (1024 by 768, or the test view below) and a small one, each with the buffer
+// kept and exchanged.
+std::vector<TrailCase> TrailCases();
 std::string TrailCaseName(const TrailCase& c);
+
+// The size the clocks' tests give their large windows: <nWidth> by <nHeight> unless
+// VANTREL_TEST_VIEW gives another ("3840x2160": make test-4k runs the clocks' tests so, with
+// the larger pictures that such a view takes).
+struct ViewSize {
+    int nWidth, nHeight;
+};
+ViewSize TestView(int nWidth, int nHeight);

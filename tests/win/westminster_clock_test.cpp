@@ -293,6 +293,6 @@ TEST_P(WestminsterClockTrailTest, PartialRedrawsLeaveNoTrails)
     CheckNoTrails(GetParam(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WestminsterClockTrailTest, ::testing::ValuesIn(kTrailCases), TrailCaseLabel);
+INSTANTIATE_TEST_SUITE_P(Windows, WestminsterClockTrailTest, ::testing::ValuesIn(TrailCases()), TrailCaseLabel);
 
 } // namespace
