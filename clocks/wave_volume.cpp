@@ -20,7 +20,12 @@ void Put16(std::vector<uint8_t>& out, uint16_t n)
     out.push_back(static_cast<uint8_t>(n >> 8));
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* pszTag) { out.insert(out.end(), pszTag, pszTag + 4); }
+// A byte at a time: GCC 12 takes a range insert into the empty vector for an overflow.
+void PutTag(std::vector<uint8_t>& out, const char* pszTag)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(pszTag[i]));
+}
 
 } // namespace
 

@@ -19,7 +19,12 @@ bench_start build/windows-x64 || { echo "run-tests: the test bench did not start
 # record what they hear (RESOURCE_LOCK sound_timing). NOTE: with three at a time on two cores,
 # recordings stuttered now and then even with nothing else on the machine.
 rm -f "$WINEPREFIX.restarts"
+VANTREL_RETAKES=$PWD/build/windows-x64/e2e-retakes.txt
+export VANTREL_RETAKES
+rm -f "$VANTREL_RETAKES"
 ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j2 \
   --resource-spec-file "$PWD/tests/bench/resources.json" || status=1
 echo "run-tests: Wine ended a test program at once, with no output, $(cat "$WINEPREFIX.restarts" 2>/dev/null | wc -l) time(s)"
+echo "run-tests: recordings taken again (check_retake), $(cat "$VANTREL_RETAKES" 2>/dev/null | wc -l) time(s)"
+cat "$VANTREL_RETAKES" 2>/dev/null || true
 exit $status

@@ -67,14 +67,18 @@ xdotool mousemove 500 400
 # Every bell switch on (the settings' defaults): the minute turns to :15, :00, :30 and :45
 # about three seconds after each start, and the loop goes on alone through it (any other sound
 # would also cut the loop off).
-for start in "10:14:57" "11:59:57" "12:29:57" "12:44:57"; do
-  record_start "$OUT/$start.wav"
-  saver_start "2026-03-03 $start"
+across() { # <start>
+  record_start "$OUT/$1.wav"
+  saver_start "2026-03-03 $1"
   sleep 4.5
   saver_close
   record_stop
-  scan "$OUT/$start.wav" >"$OUT/$start.txt"
-  check "only the loop's ticks, four a second, across the minute after $start" loop_only "$OUT/$start.txt" 12
+  scan "$OUT/$1.wav" >"$OUT/$1.txt"
+}
+for start in "10:14:57" "11:59:57" "12:29:57" "12:44:57"; do
+  across "$start"
+  check_retake "only the loop's ticks, four a second, across the minute after $start" "across $start" \
+    loop_only "$OUT/$start.txt" 12
 done
 
 # The tick switch off: silence. At 10:08:30 the screenshot is the generator's composed picture

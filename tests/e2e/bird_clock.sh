@@ -20,40 +20,46 @@ xdotool mousemove 500 400
 # Ticks twice a second, alternating, and a screenshot of the running clock at 10:08:30, which
 # is the generator's composed picture of the clock at that time, but for the pendulum and the
 # bird, out in that picture.
-record_start "$OUT/ticks.wav"
-saver_start "2026-03-03 10:08:20"
-wait_picture "$OUT/bird-clock.png" 0 || true
-saver_until 10
-import -window root "$OUT/bird-clock.png"
-saver_for 7
-saver_close
-record_stop
-scan "$OUT/ticks.wav" >"$OUT/ticks.txt"
-cat "$OUT/ticks.txt"
-ntic=$(grep -c ' tic ' "$OUT/ticks.txt" || true)
-ntac=$(grep -c ' tac ' "$OUT/ticks.txt" || true)
-check "tics and tacs are heard ($ntic tics, $ntac tacs)" [ "$ntic" -ge 5 -a "$ntac" -ge 5 ]
+ticking() {
+  record_start "$OUT/ticks.wav"
+  saver_start "2026-03-03 10:08:20"
+  wait_picture "$OUT/bird-clock.png" 0 || true
+  saver_until 10
+  import -window root "$OUT/bird-clock.png"
+  saver_for 7
+  saver_close
+  record_stop
+  scan "$OUT/ticks.wav" >"$OUT/ticks.txt"
+  cat "$OUT/ticks.txt"
+}
+ticking
 # Alternating, half a second apart (onsets within 0.12 s of that).
-check "the ticks alternate half a second apart" awk '
+check_retake "the ticks alternate half a second apart" ticking awk '
   $2 == "tic" || $2 == "tac" {
     if (n++ && (($2 == prev) || ($1 - t < 0.38) || ($1 - t > 0.62))) bad++
     prev = $2; t = $1
   }
   END { exit bad > 1 }' "$OUT/ticks.txt"
+ntic=$(grep -c ' tic ' "$OUT/ticks.txt" || true)
+ntac=$(grep -c ' tac ' "$OUT/ticks.txt" || true)
+check "tics and tacs are heard ($ntic tics, $ntac tacs)" [ "$ntic" -ge 5 -a "$ntac" -ge 5 ]
 check "the screenshot at 10:08:30 is the composed picture" clock_matches "$OUT/bird-clock.png" 0
 
 # At 14:00 the bird comes out: the door, one call, the last call and the door, and no tick
 # in between.
-record_start "$OUT/call.wav"
-saver_start "2026-03-03 13:59:57"
-sleep 4
-import -window root "$OUT/bird-clock-calling.png"
-sleep 5
-saver_close
-record_stop
-scan "$OUT/call.wav" >"$OUT/call.txt"
-cat "$OUT/call.txt"
-check "the call is door, call, last call, in order, with no tick during it" awk '
+hour_call() {
+  record_start "$OUT/call.wav"
+  saver_start "2026-03-03 13:59:57"
+  sleep 4
+  import -window root "$OUT/bird-clock-calling.png"
+  sleep 5
+  saver_close
+  record_stop
+  scan "$OUT/call.wav" >"$OUT/call.txt"
+  cat "$OUT/call.txt"
+}
+hour_call
+check_retake "the call is door, call, last call, in order, with no tick during it" hour_call awk '
   $2 == "door" { door = $1; order = order "d" }
   $2 == "call" && (!last || $1 < last) { order = order "c" }
   $2 == "last" { last = $1; order = order "l" }

@@ -109,7 +109,7 @@ ticks_heard() { awk '$2 == "tic" { t++ } $2 == "tac" { a++ } END { exit !(t >= 4
 run_quarter no-quarters
 check "the saver shows the Westminster clock" dial_is_white "$OUT/no-quarters.png"
 check "quarters off: no quarter chime at 10:15" sh -c "! awk '\$2 == \"quarter\" && \$3 >= 0.7 { f = 1 } END { exit !f }' '$OUT/no-quarters.txt'"
-check "quarters off: the ticks go on" ticks_heard no-quarters
+check_retake "quarters off: the ticks go on" "run_quarter no-quarters" ticks_heard no-quarters
 
 # Through /c:<hwnd>: the dialog is owned by the given window, shows what is stored, and OK
 # stores the quarters switched back on, which the next start plays at 10:15.
@@ -123,7 +123,7 @@ check "/c:<hwnd>: OK ends the saver with 0 and gives the owner back" \
   sh -c "echo '$out' | grep -q '^saver_ended=1 exit=0 owner_enabled=1'"
 check "/c:<hwnd>: OK stored the quarters on" sh -c "'$WINE' reg query '$KEY' /v 'Bell quart-hours' | grep -q 'REG_SZ *1'"
 run_quarter quarters
-check "quarters on: the quarter chime at 10:15" quarter_heard quarters
+check_retake "quarters on: the quarter chime at 10:15" "run_quarter quarters" quarter_heard quarters
 check "the saver still shows the Westminster clock" dial_is_white "$OUT/quarters.png"
 
 reg_reset

@@ -111,6 +111,18 @@ layout() {
   check "$layout_name: the picture shows the clock" clock_matches "$OUT/$layout_name.png" 0 any
 }
 
+# The saver showing the clock on every monitor, a screenshot, and four seconds of its ticks.
+every_take() {
+  saver_start "2026-01-25 10:08:20"
+  sleep 2
+  record_start "$OUT/$layout_name-every.wav"
+  import -window root "$OUT/$layout_name-every.png"
+  sleep 4
+  record_stop
+  saver_close
+  "$SCAN" "$OUT/$layout_name-every.wav" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" >"$OUT/$layout_name-every.txt"
+}
+
 # modes: <name> <monitors> <x y of an input on a monitor that is not the main one>
 modes() {
   layout_name=$1; monitors=$2
@@ -137,13 +149,7 @@ modes() {
   reg_dword Monitors 1
   xdotool mousemove 100 100
   keep_sink_running
-  saver_start "2026-01-25 10:08:20"
-  sleep 2
-  record_start "$OUT/$layout_name-every.wav"
-  import -window root "$OUT/$layout_name-every.png"
-  sleep 4
-  record_stop
-  saver_close
+  every_take
   n=0
   for rect in $rects; do
     n=$((n + 1))
@@ -151,11 +157,10 @@ modes() {
     check "$layout_name, every monitor: monitor $n (${rect#\*}) shows the whole clock" \
       clock_matches "$OUT/$layout_name-every-$n.png" 0 any
   done
-  "$SCAN" "$OUT/$layout_name-every.wav" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" >"$OUT/$layout_name-every.txt"
   # Offsets inside a recording drift by a tenth of a second or so, more at its head: half a
   # second apart within a quarter of a second, tics and tacs alternating, one exception allowed
   # as in the bird clock's own check; a doubled tick would break the pattern every second.
-  check "$layout_name, every monitor: one tick per swing, tics and tacs alternating" awk '
+  check_retake "$layout_name, every monitor: one tick per swing, tics and tacs alternating" every_take awk '
     $2 == "tic" || $2 == "tac" { if (n && ($2 == kind || $1 - t < 0.25 || $1 - t > 0.75)) bad++; kind = $2; t = $1; n++ }
     END { exit !(n >= 6 && bad <= 1) }' "$OUT/$layout_name-every.txt"
   bench_stop

@@ -34,6 +34,21 @@ check() { # <description> <command...>: the command must succeed
   if "$@"; then pass "$desc"; else fail "$desc"; fi
 }
 
+# Checks what a recorded take holds and, before a failure counts, records it once more
+# (<retake>, a command line that records and scans as the first take did): now and then Wine's
+# sound output on the bench stalls for a moment (a busy core, another bench recording), and a
+# stall cuts a sound in two, so that it matches none of the known sounds well. A saver that
+# plays the wrong sounds, or none, fails the second take too. Each retake is noted in the file
+# VANTREL_RETAKES names, when set, which make test counts.
+check_retake() { # <description> <retake> <check command...>
+  retake_desc=$1; retake=$2; shift 2
+  if "$@"; then pass "$retake_desc"; return 0; fi
+  echo "e2e: $(basename "$0"): \"$retake_desc\" does not hold in this take; taking it again" |
+    tee -a "${VANTREL_RETAKES:-/dev/null}" >&2
+  eval "$retake"
+  check "$retake_desc" "$@"
+}
+
 reg_reset() { "$WINE" reg delete "$KEY" /f >/dev/null 2>&1 || true; }
 reg_dword() { "$WINE" reg add "$KEY" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>&1; }
 reg_sz() { "$WINE" reg add "$KEY" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1; }
@@ -89,6 +104,7 @@ wait_size() { # <file> <bytes> <seconds>
 # when its first <seconds> (0.1 unless given) are written: a recorder that is slow to start
 # would lose the head of what plays next.
 record_start() { # <file> [seconds]
+  rm -f "$1" # a take's earlier file would seem to grow at once
   parec -d nul.monitor --latency-msec=20 --file-format=wav "$1" &
   REC=$!
   REC_FILE=$1
