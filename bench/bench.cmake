@@ -4,6 +4,7 @@
 add_executable(frame_bench
   ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp
   ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
+  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp
   ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
   ${VANTREL_RC})
 target_compile_options(frame_bench PRIVATE ${VANTREL_WARNINGS})
@@ -14,6 +15,7 @@ target_link_libraries(frame_bench PRIVATE vantrel_win)
 add_executable(views_bench
   ${CMAKE_SOURCE_DIR}/bench/views_bench.cpp
   ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
+  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp
   ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
   ${VANTREL_RC})
 target_compile_options(views_bench PRIVATE ${VANTREL_WARNINGS})

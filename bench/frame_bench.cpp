@@ -14,6 +14,7 @@
 // reaches all kinds alike.
 #include "assets/png_decode.h"
 #include "assets/png_texture.h"
+#include "bench/bench_clock.h"
 #include "bench/bench_stats.h"
 #include "clocks/ClockMickey.h"
 #include "clocks/ClockVantrel.h"
@@ -119,22 +120,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
 
 // ---------------------------------------------------------------------------------------------
 // Time, sound and raw samples
-
-double g_dMsPerCount = 0.0;
-
-double NowMs()
-{
-    LARGE_INTEGER nCounter;
-    QueryPerformanceCounter(&nCounter);
-    return static_cast<double>(nCounter.QuadPart) * g_dMsPerCount;
-}
-
-// A weekday morning, away from the chime minutes: no call or chime starts, and the hands never move.
-bool ReadFixedTime(LocalTime& time)
-{
-    time = {10, 8, 30, 16, 11, 2026};
-    return true;
-}
 
 // The shell's failure boxes go to the console: nobody is there to close them.
 int WINAPI ReportBox(HWND, LPCSTR pszText, LPCSTR pszCaption, UINT)
@@ -867,9 +852,6 @@ int main(int argc, char** argv)
         return 2;
     std::setvbuf(stdout, nullptr, _IOLBF, 4096);
 
-    LARGE_INTEGER nFrequency;
-    QueryPerformanceFrequency(&nFrequency);
-    g_dMsPerCount = 1000.0 / static_cast<double>(nFrequency.QuadPart);
     SetLocalTimeSource(ReadFixedTime);
     SetSoundSink(CountSound);
     g_pfnMessageBox = ReportBox;
@@ -927,6 +909,8 @@ int main(int argc, char** argv)
         glFinish();
         adFirstInit[c] = NowMs() - dStart;
     }
+    LARGE_INTEGER nFrequency;
+    QueryPerformanceFrequency(&nFrequency);
     g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
     LARGE_INTEGER nCounter;
     QueryPerformanceCounter(&nCounter);

@@ -6,6 +6,7 @@
 // what the main view redrew. Frames alternate between the two, so drift of the machine reaches
 // both alike; each frame is the shell's (Update on every fifth, DrawFrame, flush, swap) and is
 // timed up to glFinish after the swap. The local time is fixed and the sound player silenced.
+#include "bench/bench_clock.h"
 #include "bench/bench_stats.h"
 #include "clocks/Clock.h"
 #include "clocks/chime_tasks.h"
@@ -23,21 +24,6 @@
 #include <vector>
 
 namespace {
-
-double g_dMsPerCount = 0.0;
-
-double NowMs()
-{
-    LARGE_INTEGER nCounter;
-    QueryPerformanceCounter(&nCounter);
-    return static_cast<double>(nCounter.QuadPart) * g_dMsPerCount;
-}
-
-bool ReadFixedTime(LocalTime& time)
-{
-    time = {10, 8, 30, 16, 11, 2026};
-    return true;
-}
 
 void IgnoreSound(int, unsigned) {}
 
@@ -81,7 +67,6 @@ int main(int argc, char** argv)
     }
     LARGE_INTEGER nFrequency;
     QueryPerformanceFrequency(&nFrequency);
-    g_dMsPerCount = 1000.0 / static_cast<double>(nFrequency.QuadPart);
     g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
     SetLocalTimeSource(ReadFixedTime);
     SetSoundSink(IgnoreSound);

@@ -7,28 +7,14 @@
 OUT="$BUILD/e2e-alarm-clock"
 rm -rf "$OUT"
 mkdir -p "$OUT"
-[ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
+. "$(dirname "$0")/lib/sound_runs.sh"
 e2e_bench "$OUT"
 
 # The loop (142.wav, half a second) holds two ticks, at its start and a quarter second in, the
-# second a little different from the first. Each half of the loop is looked for on its own, so
-# that every tick is found, not only every repetition of the loop. Every other sound of the
-# saver is looked for too: none may be heard.
-# NOTE: soundscan brings everything to 11025 Hz by plain interpolation; the loop's bright ticks
-# would then alias differently at each tick's sample phase, and some would be missed. Resampled
-# here with sox's filter first, they reach soundscan at its own rate and pass through unchanged.
-mono() { sox "$1" -r 11025 -c 1 "$2"; }
-for id in 128 135 136 137 138 139 140 141 142 202 203 204; do
-  mono "$SOUNDS/$id.wav" "$OUT/$id.wav"
-done
-sox "$OUT/142.wav" "$OUT/tick1.wav" trim 0 0.25
-sox "$OUT/142.wav" "$OUT/tick2.wav" trim 0.25 0.25
-scan() { # <recording>: known sounds found in it
-  mono "$1" "$1.mono.wav"
-  "$SCAN" "$1.mono.wav" tick1="$OUT/tick1.wav" tick2="$OUT/tick2.wav" tic="$OUT/141.wav" tac="$OUT/135.wav" \
-    feast="$OUT/128.wav" half="$OUT/136.wav" quarter="$OUT/137.wav" three-quarter="$OUT/138.wav" \
-    full-hour="$OUT/139.wav" strike="$OUT/140.wav" door="$OUT/202.wav" call="$OUT/203.wav" last="$OUT/204.wav"
-}
+# second a little different from the first. Each half of the loop is looked for on its own
+# (tick1, tick2), so that every tick is found, not only every repetition of the loop. Every
+# other sound of the saver is looked for too: none may be heard.
+#
 # Nothing but the loop's ticks, at least <count> of them, four a second: the loop's two halves
 # alternate, and the typical (median) step between ticks is a quarter second. When the machine
 # is busy, Wine's player and the recording stall now and then (offsets inside a recording are
@@ -67,18 +53,10 @@ xdotool mousemove 500 400
 # Every bell switch on (the settings' defaults): the minute turns to :15, :00, :30 and :45
 # about three seconds after each start, and the loop goes on alone through it (any other sound
 # would also cut the loop off).
-across() { # <start>
-  record_start "$OUT/$1.wav"
-  saver_start "2026-03-03 $1"
-  sleep 4.5
-  saver_close
-  record_stop
-  scan "$OUT/$1.wav" >"$OUT/$1.txt"
-}
 for start in "10:14:57" "11:59:57" "12:29:57" "12:44:57"; do
-  across "$start"
-  check_retake "only the loop's ticks, four a second, across the minute after $start" "across $start" \
-    loop_only "$OUT/$start.txt" 12
+  run "$start" "2026-03-03 $start" 4.5
+  check_retake "only the loop's ticks, four a second, across the minute after $start" \
+    "run $start '2026-03-03 $start' 4.5" loop_only "$OUT/$start.txt" 12
 done
 
 # The tick switch off: silence. At 10:08:30 the screenshot is the generator's composed picture

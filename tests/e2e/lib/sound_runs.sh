@@ -15,6 +15,9 @@ run() {
   echo "--- $1 (from $2)"
   cat "$OUT/$1.txt"
 }
+# NOTE: soundscan brings everything to 11025 Hz by plain interpolation; the alarm clock's bright
+# ticks would then alias differently at each tick's sample phase, and some would be missed.
+# Resampled here with sox's filter first, they reach soundscan at its own rate unchanged.
 mono() { sox "$1" -r 11025 -c 1 "$2"; }
 for id in 128 135 136 137 138 139 140 141 142 202 203 204; do
   mono "$SOUNDS/$id.wav" "$OUT/$id.wav"
