@@ -56,7 +56,7 @@ xdotool mousemove 500 400
 for start in "10:14:57" "11:59:57" "12:29:57" "12:44:57"; do
   run "$start" "2026-03-03 $start" 4.5
   check_retake "only the loop's ticks, four a second, across the minute after $start" \
-    "run $start '2026-03-03 $start' 4.5" loop_only "$OUT/$start.txt" 12
+    "rerun $start" loop_only "$OUT/$start.txt" 12
 done
 
 # The tick switch off: silence. At 10:08:30 the screenshot is the generator's composed picture

@@ -22,9 +22,8 @@ shape_is() { # <run> <pattern>
 }
 
 # The bird clock at 21:59:55: ticks until 22:00, then nothing at all, not even the 22:00 call.
-bird_night() { run bird-night "2026-03-03 21:59:55" 9; }
-bird_night
-check_retake "bird clock from 21:59:55: ticks, then silence, no call" bird_night shape_is bird-night k
+run bird-night "2026-03-03 21:59:55" 9
+check_retake "bird clock from 21:59:55: ticks, then silence, no call" "rerun bird-night" shape_is bird-night k
 # The recording starts about 0.3 s before the saver: 22:00 lies 5 to 8 s in, with the window's
 # start-up; the ticks must end before the recording's last 2.5 s.
 end=$(last_tick bird-night)
@@ -35,15 +34,13 @@ check "bird clock: the ticks end at 22:00 (last at $end s of $len s)" \
 # The bird clock at 06:59:55: silent, then the seven o'clock call (the door, six calls, the last
 # call), then ticks. When the playback stutters a call can match the last call's opening better,
 # so the six may read as either.
-bird_morning() { run bird-morning "2026-03-03 06:59:55" 16; }
-bird_morning
-check_retake "bird clock from 06:59:55: silence, the call, then ticks" bird_morning shape_is bird-morning 'd[cl]{6}lk'
+run bird-morning "2026-03-03 06:59:55" 16
+check_retake "bird clock from 06:59:55: silence, the call, then ticks" "rerun bird-morning" shape_is bird-morning 'd[cl]{6}lk'
 
 # The Westminster clock at 21:59:55: ticks, then no chime at 22:00 and no strike.
 reg_dword Clock 1
-westminster_night() { run westminster-night "2026-03-03 21:59:55" 9; }
-westminster_night
-check_retake "Westminster clock from 21:59:55: ticks, then no chime" westminster_night shape_is westminster-night k
+run westminster-night "2026-03-03 21:59:55" 9
+check_retake "Westminster clock from 21:59:55: ticks, then no chime" "rerun westminster-night" shape_is westminster-night k
 
 # The alarm clock: its loop stops at 22:00 and starts again at 07:00.
 reg_dword Clock 2

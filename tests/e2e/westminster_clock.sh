@@ -33,6 +33,7 @@ west_start() { # <time> <name>
 }
 # One run: the saver started at <time>, recorded until <seconds> after its start, then closed.
 run() { # <name> <time> <seconds>
+  remember_run "$@"
   record_start "$OUT/$1.wav"
   west_start "$2" "$1"
   saver_until "$3"
@@ -162,18 +163,18 @@ for pid in $SCANS; do
   wait "$pid" || fail "finding the ticks in a recording"
 done
 check_retake "noon: the full-hour melody and twelve strikes, no tick during them, ticks after" \
-  "run noon '2026-03-03 11:59:53' $(chime_run_length 54.74); ticks noon" chime_heard noon hour 15.86 12
+  "rerun noon; ticks noon" chime_heard noon hour 15.86 12
 check_retake "midnight: the full-hour melody and no strike, ticks after" \
-  "run midnight '2026-03-03 23:59:53' $(chime_run_length 15.86); ticks midnight" chime_heard midnight hour 15.86 0
+  "rerun midnight; ticks midnight" chime_heard midnight hour 15.86 0
 check_retake "10:15: the quarter-past melody, ticks after" \
-  "run quarter '2026-03-03 10:14:53' $(chime_run_length 3.94); ticks quarter" chime_heard quarter quarter 3.94 0
+  "rerun quarter; ticks quarter" chime_heard quarter quarter 3.94 0
 check_retake "10:30: the half-hour melody, ticks after" \
-  "run half '2026-03-03 10:29:53' $(chime_run_length 7.42); ticks half" chime_heard half half 7.42 0
+  "rerun half; ticks half" chime_heard half half 7.42 0
 check_retake "10:45: the three-quarter melody, ticks after" \
-  "run three-quarters '2026-03-03 10:44:53' $(chime_run_length 10.91); ticks three-quarters" \
+  "rerun three-quarters; ticks three-quarters" \
   chime_heard three-quarters three 10.91 0
 check_retake "10:15 with the quarter-hours bell off: no chime, tics and tacs twice a second" \
-  "reg_sz 'Bell quart-hours' 0; run no-quarters '2026-03-03 10:14:55' 8; reg_sz 'Bell quart-hours' 1; ticks no-quarters" \
+  "reg_sz 'Bell quart-hours' 0; rerun no-quarters; reg_sz 'Bell quart-hours' 1; ticks no-quarters" \
   ticks_only no-quarters
 check "closing: the saver was chiming when it closed" chiming_at_close closing
 

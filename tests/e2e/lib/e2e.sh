@@ -49,6 +49,11 @@ check_retake() { # <description> <retake> <check command...>
   check "$retake_desc" "$@"
 }
 
+# A script's recorded runs are run <name> <time> <seconds>, each defined by the script; each
+# remembers its time and length (remember_run), so that a retake does the same run again (rerun).
+remember_run() { printf '%s\n%s\n' "$2" "$3" >"$OUT/$1.run"; } # <name> <time> <seconds>
+rerun() { run "$1" "$(sed -n 1p "$OUT/$1.run")" "$(sed -n 2p "$OUT/$1.run")"; } # <name>
+
 reg_reset() { "$WINE" reg delete "$KEY" /f >/dev/null 2>&1 || true; }
 reg_dword() { "$WINE" reg add "$KEY" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>&1; }
 reg_sz() { "$WINE" reg add "$KEY" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1; }

@@ -6,6 +6,7 @@
 
 # Records one run of the saver: <name> <faked start> <seconds>.
 run() {
+  remember_run "$@"
   record_start "$OUT/$1.wav"
   saver_start "$2"
   sleep "$3"
