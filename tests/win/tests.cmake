@@ -47,7 +47,7 @@ vantrel_add_suites(shell_tests "win." TIMEOUT 300 RESOURCE_LOCK registry RESOURC
 file(GLOB VANTREL_DIALOG_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/dialogs/*.cpp)
 add_executable(dialog_tests ${VANTREL_DIALOG_TESTS} ${VANTREL_RC})
 target_link_libraries(dialog_tests PRIVATE vantrel_win GTest::gtest_main)
-target_include_directories(dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/dialogs)
+target_include_directories(dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/dialogs ${CMAKE_SOURCE_DIR}/tests/win)
 add_dependencies(dialog_tests url_recorder)
 vantrel_add_suites(dialog_tests "win." TIMEOUT 300 RESOURCE_LOCK registry RESOURCE_GROUPS desktop:2)
 
