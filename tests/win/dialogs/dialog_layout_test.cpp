@@ -1,6 +1,6 @@
 // The dialogs' templates in every language: the same controls as the English ones in the same
-// order (French keeps its own), and every text fitting its control in the dialog's font, as
-// the system measures it.
+// order (French keeps its own), and every text drawn whole, each character with a glyph of the
+// dialog's font and the text fitting its control in that font, as the system measures it.
 #include "assets/resource_ids.h"
 #include "settings/about_dialog.h"
 #include "settings/settings_codec.h"
@@ -113,11 +113,27 @@ std::string Misfit(HWND hControl, const std::wstring& text, SIZE need, SIZE have
     return "control " + std::to_string(GetDlgCtrlID(hControl)) + " \"" + Utf8(text) + "\" " + sz;
 }
 
-// The texts of a dialog's controls that do not fit their controls, measured in the dialog's
-// font with the system's own measuring: a button's ideal size (BCM_GETIDEALSIZE, for a
+// The characters of a text that the font cannot draw (GetGlyphIndicesW marks them), as
+// "U+XXXX" each; empty when every one has a glyph.
+std::string MissingGlyphs(HDC hDC, const std::wstring& text)
+{
+    std::vector<WORD> glyphs(text.size());
+    GetGlyphIndicesW(hDC, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    std::string missing;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (glyphs[i] == 0xFFFF) {
+            char sz[16];
+            std::snprintf(sz, sizeof sz, " U+%04X", text[i]);
+            missing += sz;
+        }
+    return missing;
+}
+
+// The texts of a dialog's controls that the dialog's font lacks a glyph for or that do not fit
+// their controls, measured in that font with the system's own measuring: a button's ideal size (BCM_GETIDEALSIZE, for a
 // multi-line one at its own width), a static's text laid out with its word breaks in its
 // width, a group box's caption on its frame, a drop-down list's entries in its item box.
-std::vector<std::string> TextsThatDoNotFit(HWND hDialog)
+std::vector<std::string> TextsNotShownWhole(HWND hDialog)
 {
     std::vector<std::string> misfits;
     HDC hDC = GetDC(hDialog);
@@ -132,8 +148,12 @@ std::vector<std::string> TextsThatDoNotFit(HWND hDialog)
         RECT client;
         GetClientRect(hControl, &client);
         const SIZE have = {client.right, client.bottom};
-        if (IsRectEmpty(&client))
-            continue; // a carrier of texts that the dialog does not show
+        if (IsRectEmpty(&client) || (lstrcmpiW(szClass, L"Static") == 0 && (nStyle & SS_TYPEMASK) > SS_RIGHT))
+            continue; // a carrier of texts that the dialog does not show, or a picture
+        const std::string missing = MissingGlyphs(hDC, text);
+        if (!missing.empty())
+            misfits.push_back("control " + std::to_string(GetDlgCtrlID(hControl)) + " \"" + Utf8(text) +
+                              "\": no glyph for" + missing);
         if (lstrcmpiW(szClass, L"Button") == 0 && (nStyle & BS_TYPEMASK) == BS_GROUPBOX) {
             SIZE extent = {};
             GetTextExtentPoint32W(hDC, text.c_str(), static_cast<int>(text.size()), &extent);
@@ -146,7 +166,7 @@ std::vector<std::string> TextsThatDoNotFit(HWND hDialog)
             SendMessageW(hControl, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&need));
             if (need.cx > have.cx || need.cy > have.cy)
                 misfits.push_back(Misfit(hControl, text, need, have));
-        } else if (lstrcmpiW(szClass, L"Static") == 0 && (nStyle & SS_TYPEMASK) <= SS_RIGHT && !text.empty()) {
+        } else if (lstrcmpiW(szClass, L"Static") == 0 && !text.empty()) {
             RECT laid = {0, 0, have.cx, 0};
             DrawTextW(hDC, text.c_str(), static_cast<int>(text.size()), &laid,
                       DT_CALCRECT | DT_WORDBREAK | ((nStyle & SS_NOPREFIX) ? DT_NOPREFIX : 0));
@@ -162,6 +182,9 @@ std::vector<std::string> TextsThatDoNotFit(HWND hDialog)
             for (int i = 0; i < nCount; ++i) {
                 std::wstring entry(static_cast<size_t>(SendMessageW(hControl, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
                 entry.resize(static_cast<size_t>(SendMessageW(hControl, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
+                const std::string missingInEntry = MissingGlyphs(hDC, entry);
+                if (!missingInEntry.empty())
+                    misfits.push_back("entry \"" + Utf8(entry) + "\": no glyph for" + missingInEntry);
                 SIZE need = {};
                 GetTextExtentPoint32W(hDC, entry.c_str(), static_cast<int>(entry.size()), &need);
                 if (need.cx > box.cx || need.cy > box.cy)
@@ -174,13 +197,21 @@ std::vector<std::string> TextsThatDoNotFit(HWND hDialog)
     return misfits;
 }
 
+// Each row runs in a process whose user interface is in the row's language (tests/win/tests.cmake
+// starts one per language), where the system picks the dialog font's glyphs as it does for
+// such a user; the other rows are skipped there.
 class DialogLayoutTest : public testing::TestWithParam<LANGID> {
 protected:
-    void SetUp() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+    void SetUp() override
+    {
+        if (GetUserDefaultUILanguage() != GetParam())
+            GTEST_SKIP() << "the user interface is in language " << GetUserDefaultUILanguage();
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+    }
     void TearDown() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
 };
 
-TEST_P(DialogLayoutTest, EveryTextFitsItsControl)
+TEST_P(DialogLayoutTest, EveryTextIsDrawnWholeInItsControl)
 {
     struct Dialog {
         int nId;
@@ -197,7 +228,7 @@ TEST_P(DialogLayoutTest, EveryTextFitsItsControl)
                 EXPECT_EQ(Utf8(WindowText(hControl)), Utf8(control.text)) << "dialog " << dialog.nId;
             hControl = GetWindow(hControl, GW_HWNDNEXT);
         }
-        for (const std::string& misfit : TextsThatDoNotFit(thread.Window()))
+        for (const std::string& misfit : TextsNotShownWhole(thread.Window()))
             ADD_FAILURE() << "dialog " << dialog.nId << ": " << misfit;
     }
 }
