@@ -1,7 +1,8 @@
 #!/bin/sh
 # The configuration dialog and the About box, end to end with the real Vantrel.scr: what /c
 # shows in French and in English (the language from the locale), the About box it opens, the
-# tab order, screenshots of both dialogs in both languages; a choice stored with OK and taken by
+# tab order, screenshots of both dialogs in both languages; the dialog in the eight other
+# languages and the contact sheet of all ten (config-dialogs.png); a choice stored with OK and taken by
 # the next full-screen start (the Westminster clock, no quarter chime with quarters off); and
 # the same through /c:<hwnd> with a window of another program as the owner.
 . "$(dirname "$0")/lib/e2e.sh"
@@ -78,6 +79,36 @@ check "OK stored Westminster with the quarters off and every other box on" awk '
   $1 == "Disable" { v["monitor"] = $7 }
   END { exit !(v["Clock"] == "0x1" && v["Bell hours"] == 1 && v["Bell half-hours"] == 1 &&
                v["Bell quart-hours"] == 0 && v["TicTac"] == 1 && v["monitor"] == 1) }' "$OUT/stored.txt"
+
+# The other languages, each from its locale as a user's would be: the dialog opens with what is
+# stored, in that language's template, and Escape leaves it. With English and French, the
+# screenshots make the contact sheet of the dialog in every language.
+for language in de_DE:German es_ES:Spanish it_IT:Italian pt_BR:Portuguese nl_NL:Dutch pl_PL:Polish \
+  ja_JP:Japanese zh_CN:Chinese; do
+  locale=${language%%:*}
+  name=${language#*:}
+  LC_ALL=$locale.UTF-8 "$WINE" "$SCR" /c >/dev/null 2>&1 &
+  pid=$!
+  e2e_track $pid
+  out=$(probe state rect)
+  echo "$out"
+  check "$name: the dialog shows Westminster with the quarters off, as stored" \
+    [ "$(echo "$out" | head -n 1)" = "selection=1 checked=11011 enabled=11111" ]
+  shot "$(field "$out" client)" "$OUT/config-dialog-$locale.png"
+  probe escape >/dev/null
+  wait_exit $pid 10
+  check "$name: Escape ends the saver with 0" [ "$EXITED" = 0 ]
+done
+cp "$OUT/config-dialog-en.png" "$OUT/config-dialog-en_US.png"
+cp "$OUT/config-dialog-fr.png" "$OUT/config-dialog-fr_FR.png"
+montage -font DejaVu-Sans -pointsize 13 -background white -tile 2x -geometry +10+6 \
+  -label English "$OUT/config-dialog-en_US.png" -label French "$OUT/config-dialog-fr_FR.png" \
+  -label German "$OUT/config-dialog-de_DE.png" -label Spanish "$OUT/config-dialog-es_ES.png" \
+  -label Italian "$OUT/config-dialog-it_IT.png" -label "Brazilian Portuguese" "$OUT/config-dialog-pt_BR.png" \
+  -label Dutch "$OUT/config-dialog-nl_NL.png" -label Polish "$OUT/config-dialog-pl_PL.png" \
+  -label Japanese "$OUT/config-dialog-ja_JP.png" -label "Simplified Chinese" "$OUT/config-dialog-zh_CN.png" \
+  "$OUT/config-dialogs.png"
+check "the contact sheet of the ten languages is made" [ -s "$OUT/config-dialogs.png" ]
 
 # The next full-screen start shows the Westminster clock and, with the quarters off, plays no
 # quarter chime at 10:15; ticks go on. The recording is scanned for the melody's opening.
