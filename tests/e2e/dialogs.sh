@@ -2,8 +2,8 @@
 # The configuration dialog and the About box, end to end with the real Vantrel.scr: what /c
 # shows in French and in English (the language from the locale), the About box it opens, the
 # tab order, screenshots of both dialogs in both languages; the dialog in the eight other
-# languages and the contact sheet of all ten (config-dialogs.png); a choice stored with OK and taken by
-# the next full-screen start (the Westminster clock, no quarter chime with quarters off); and
+# languages and the contact sheet of all ten (config-dialogs.png); a choice stored with OK and
+# taken by the next full-screen start (the Westminster clock, no quarter chime with quarters off); and
 # the same through /c:<hwnd> with a window of another program as the owner.
 . "$(dirname "$0")/lib/e2e.sh"
 DPROBE="$BUILD/dialog_probe.exe"
@@ -101,13 +101,17 @@ for language in de_DE:German es_ES:Spanish it_IT:Italian pt_BR:Portuguese nl_NL:
 done
 cp "$OUT/config-dialog-en.png" "$OUT/config-dialog-en_US.png"
 cp "$OUT/config-dialog-fr.png" "$OUT/config-dialog-fr_FR.png"
-montage -font DejaVu-Sans -pointsize 13 -background white -tile 2x -geometry +10+6 \
-  -label English "$OUT/config-dialog-en_US.png" -label French "$OUT/config-dialog-fr_FR.png" \
-  -label German "$OUT/config-dialog-de_DE.png" -label Spanish "$OUT/config-dialog-es_ES.png" \
-  -label Italian "$OUT/config-dialog-it_IT.png" -label "Brazilian Portuguese" "$OUT/config-dialog-pt_BR.png" \
-  -label Dutch "$OUT/config-dialog-nl_NL.png" -label Polish "$OUT/config-dialog-pl_PL.png" \
-  -label Japanese "$OUT/config-dialog-ja_JP.png" -label "Simplified Chinese" "$OUT/config-dialog-zh_CN.png" \
-  "$OUT/config-dialogs.png"
+# Each screenshot with its language's name under it, two to a row.
+sheet=""
+for language in en_US:English fr_FR:French de_DE:German es_ES:Spanish it_IT:Italian \
+  "pt_BR:Brazilian Portuguese" nl_NL:Dutch pl_PL:Polish ja_JP:Japanese "zh_CN:Simplified Chinese"; do
+  locale=${language%%:*}
+  convert "$OUT/config-dialog-$locale.png" -background white -font DejaVu-Sans -pointsize 13 \
+    label:"${language#*:}" -gravity center -append "$OUT/labelled-$locale.png"
+  sheet="$sheet $OUT/labelled-$locale.png"
+done
+# shellcheck disable=SC2086
+montage $sheet -background white -tile 2x -geometry +10+8 "$OUT/config-dialogs.png"
 check "the contact sheet of the ten languages is made" [ -s "$OUT/config-dialogs.png" ]
 
 # The next full-screen start shows the Westminster clock and, with the quarters off, plays no
