@@ -17,12 +17,22 @@ e2e_bench "$OUT"
 probe() { "$WINE" "$DPROBE" config 15000 "$@" | tr -d '\r'; }
 # The value of <key>= in the probe's output.
 field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p" | head -n 1; }
-# Screenshot of a rectangle of the screen ("x,y,width,height").
+# Screenshot of a rectangle of the screen ("x,y,width,height"), once two in a row are the same:
+# a dialog that has just opened may still be painting its controls.
 shot() { # <rect> <file>
   set -- "$(echo "$1" | tr ',' ' ')" "$2"
   # shellcheck disable=SC2086
   set -- $1 "$2"
   import -window root -crop "${3}x${4}+${1}+${2}" +repage "$5"
+  for _ in $(seq 50); do
+    sleep 0.3
+    import -window root -crop "${3}x${4}+${1}+${2}" +repage "$5.next.png"
+    if [ "$(compare -metric AE "$5" "$5.next.png" null: 2>&1)" = 0 ]; then
+      rm -f "$5.next.png"
+      return 0
+    fi
+    mv "$5.next.png" "$5"
+  done
 }
 # The settings key as reg prints it, without its blank lines and line ends.
 stored() { "$WINE" reg query "$KEY" 2>/dev/null | tr -d '\r' | grep -v '^$' || true; }
