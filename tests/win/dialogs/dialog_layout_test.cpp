@@ -64,6 +64,12 @@ bool KeepsItsText(const std::wstring& english)
     return std::find(std::begin(apszKept), std::end(apszKept), english) != std::end(apszKept);
 }
 
+// The Cancel button as Windows words it in each language, in the order of kDialogLanguages.
+const wchar_t* const kCancelWords[] = {L"Cancel",   L"Annuler", L"Abbrechen", L"Cancelar", L"Annulla",
+                                       L"Cancelar", L"Annuleren", L"Anuluj",  L"\u30ad\u30e3\u30f3\u30bb\u30eb",
+                                       L"\u53d6\u6d88"};
+static_assert(sizeof kCancelWords / sizeof kCancelWords[0] == sizeof kDialogLanguages / sizeof kDialogLanguages[0]);
+
 class DialogTemplatesTest : public testing::TestWithParam<LANGID> {};
 
 TEST_P(DialogTemplatesTest, HaveTheEnglishControlsInTheEnglishOrder)
@@ -80,8 +86,14 @@ TEST_P(DialogTemplatesTest, HaveTheEnglishControlsInTheEnglishOrder)
         EXPECT_EQ(shown.nFontWeight, english.nFontWeight);
         EXPECT_EQ(shown.nFontItalic, english.nFontItalic);
         EXPECT_EQ(shown.nFontCharset, english.nFontCharset);
-        if (nDialog == 2003)
+        if (nDialog == 2003) {
             EXPECT_EQ(Utf8(shown.caption), "Vantrel");
+            const size_t nRow = std::find(std::begin(kDialogLanguages), std::end(kDialogLanguages), GetParam()) -
+                                std::begin(kDialogLanguages);
+            for (const TemplateControl& control : shown.controls)
+                if (control.nId == IDCANCEL)
+                    EXPECT_EQ(Utf8(control.text), Utf8(kCancelWords[nRow]));
+        }
         const std::vector<TemplateControl> wanted = InLanguageOrder(english.controls, nDialog, GetParam());
         ASSERT_EQ(shown.controls.size(), wanted.size());
         for (size_t i = 0; i < wanted.size(); ++i) {
