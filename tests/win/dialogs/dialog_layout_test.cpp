@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -141,10 +142,57 @@ std::string MissingGlyphs(HDC hDC, const std::wstring& text)
     return missing;
 }
 
+// What a text laid out by the system in the given width looks like (DrawTextW, word breaks).
+std::vector<DWORD> LaidOut(HDC hFontDC, const std::wstring& text, int nWidth, bool bOwnBreaks)
+{
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(hFontDC, &metrics);
+    const int nHeight = 6 * metrics.tmHeight;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), nWidth, -nHeight, 1, 32, BI_RGB};
+    void* pBits = nullptr;
+    HDC hDC = CreateCompatibleDC(hFontDC);
+    HBITMAP hBitmap = CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOldBitmap = SelectObject(hDC, hBitmap);
+    HGDIOBJ hOldFont = SelectObject(hDC, GetCurrentObject(hFontDC, OBJ_FONT));
+    RECT all = {0, 0, nWidth, nHeight};
+    FillRect(hDC, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (!bOwnBreaks) {
+        DrawTextW(hDC, text.c_str(), static_cast<int>(text.size()), &all, DT_WORDBREAK | DT_NOPREFIX);
+    } else {
+        // Breaks between words only: as many words on a line as fit.
+        std::wstring line;
+        RECT lineRect = all;
+        for (size_t nAt = 0; nAt <= text.size();) {
+            const size_t nEnd = std::min(text.find(L' ', nAt), text.size());
+            const std::wstring longer = (line.empty() ? L"" : line + L" ") + text.substr(nAt, nEnd - nAt);
+            SIZE extent = {};
+            GetTextExtentPoint32W(hDC, longer.c_str(), static_cast<int>(longer.size()), &extent);
+            if (!line.empty() && extent.cx > nWidth) {
+                DrawTextW(hDC, line.c_str(), static_cast<int>(line.size()), &lineRect, DT_SINGLELINE | DT_NOPREFIX);
+                lineRect.top += metrics.tmHeight;
+                line = text.substr(nAt, nEnd - nAt);
+            } else {
+                line = longer;
+            }
+            nAt = nEnd + 1;
+        }
+        DrawTextW(hDC, line.c_str(), static_cast<int>(line.size()), &lineRect, DT_SINGLELINE | DT_NOPREFIX);
+    }
+    GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(pBits), static_cast<const DWORD*>(pBits) + nWidth * nHeight);
+    SelectObject(hDC, hOldFont);
+    SelectObject(hDC, hOldBitmap);
+    DeleteObject(hBitmap);
+    DeleteDC(hDC);
+    return pixels;
+}
+
 // The texts of a dialog's controls that the dialog's font lacks a glyph for or that do not fit
-// their controls, measured in that font with the system's own measuring: a button's ideal size (BCM_GETIDEALSIZE, for a
-// multi-line one at its own width), a static's text laid out with its word breaks in its
-// width, a group box's caption on its frame, a drop-down list's entries in its item box.
+// their controls, measured in that font with the system's own measuring: a button's ideal size
+// (BCM_GETIDEALSIZE, for a multi-line one at its own width, whose lines must then break between
+// words only), a static's text laid out with its word breaks in its width, a group box's
+// caption on its frame, a drop-down list's entries in its item box.
 std::vector<std::string> TextsNotShownWhole(HWND hDialog)
 {
     std::vector<std::string> misfits;
@@ -178,6 +226,18 @@ std::vector<std::string> TextsNotShownWhole(HWND hDialog)
             SendMessageW(hControl, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&need));
             if (need.cx > have.cx || need.cy > have.cy)
                 misfits.push_back(Misfit(hControl, text, need, have));
+            if (nStyle & BS_MULTILINE) {
+                // NOTE: Wine also breaks a line after "?", which cuts "??H45" in two. The width
+                // of the text's lines is the control's less what the button puts around its
+                // text on one line.
+                SIZE oneLine = {SHRT_MAX, 0}, extent = {}; // as wide as the text on one line
+                SendMessageW(hControl, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&oneLine));
+                GetTextExtentPoint32W(hDC, text.c_str(), static_cast<int>(text.size()), &extent);
+                const int nLineWidth = have.cx - (oneLine.cx - extent.cx);
+                if (nLineWidth > 0 && LaidOut(hDC, text, nLineWidth, false) != LaidOut(hDC, text, nLineWidth, true))
+                    misfits.push_back("control " + std::to_string(GetDlgCtrlID(hControl)) + " \"" + Utf8(text) +
+                                      "\" breaks a line inside a word");
+            }
         } else if (lstrcmpiW(szClass, L"Static") == 0 && !text.empty()) {
             RECT laid = {0, 0, have.cx, 0};
             DrawTextW(hDC, text.c_str(), static_cast<int>(text.size()), &laid,
