@@ -12,7 +12,7 @@
 
 #include <commctrl.h>
 #include <cstdio>
-#include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -68,17 +68,18 @@ void ShowVolumeValue(HWND hDialog)
 }
 
 // The monitors list's entries come with the dialog's template, in its language, as the text of a
-// control of no size: "|" between them, in the order of the stored values.
+// control of no size: "|" between them, in the order of the stored values. NOTE: read and added
+// as wide text, so that entries outside the ANSI code page (Japanese, Chinese) stay whole.
 void FillMonitorsList(HWND hDialog, int32_t nMonitors)
 {
-    char szEntries[256] = {};
-    GetDlgItemTextA(hDialog, IDC_MONITOR_ENTRIES, szEntries, sizeof szEntries);
+    wchar_t szEntries[256] = {};
+    GetDlgItemTextW(hDialog, IDC_MONITOR_ENTRIES, szEntries, 256);
     HWND hList = GetDlgItem(hDialog, IDC_MONITORS);
-    for (char* pszEntry = szEntries; pszEntry && *pszEntry;) {
-        char* pszBar = std::strchr(pszEntry, '|');
+    for (wchar_t* pszEntry = szEntries; pszEntry && *pszEntry;) {
+        wchar_t* pszBar = std::wcschr(pszEntry, L'|');
         if (pszBar)
-            *pszBar = '\0';
-        SendMessageA(hList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszEntry));
+            *pszBar = L'\0';
+        SendMessageW(hList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszEntry));
         pszEntry = pszBar ? pszBar + 1 : nullptr;
     }
     SendMessageA(hList, CB_SETCURSEL, static_cast<WPARAM>(nMonitors), 0);

@@ -1,4 +1,4 @@
-// The configuration dialog, opened for real in English and in French and driven with keys and
+// The configuration dialog, opened for real in every language and driven with keys and
 // clicks; what it stores is read back from Wine's registry.
 #include "assets/resource_ids.h"
 #include "settings/settings_codec.h"
@@ -209,9 +209,6 @@ TEST_P(ConfigDialogTest, TabOrderOfTheSoundBoxesWithWestminster)
     EXPECT_EQ(order, GetParam() == kFrench ? "1003 1005 1004" : "1003 1004 1005");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, ConfigDialogTest, testing::Values(kEnglish, kFrench),
-                         [](const testing::TestParamInfo<LANGID>& info) {
-                             return std::string(info.param == kFrench ? "French" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ConfigDialogTest, testing::ValuesIn(kDialogLanguages), LanguageTestName());
 
 } // namespace
