@@ -19,10 +19,13 @@ constexpr int kMaxTasks = 4;
 ChimeTaskSlot s_aTasks[kMaxTasks];
 std::atomic<bool> s_bStopping{false};
 HANDLE s_hStopEvent = nullptr; // manual reset: set while the tasks are being stopped
+std::atomic<ChimeTaskStartHook> s_pfnStartHook{nullptr};
 
 unsigned __stdcall RunTask(void* pSlot)
 {
     auto* pTask = static_cast<ChimeTaskSlot*>(pSlot);
+    if (const ChimeTaskStartHook pfnHook = s_pfnStartHook.load())
+        pfnHook();
     pTask->pfnBody(pTask->pModel);
     return 0;
 }
@@ -105,3 +108,5 @@ int RunningChimeTasks()
         nRunning += task.hThread ? 1 : 0;
     return nRunning;
 }
+
+void SetChimeTaskStartHook(ChimeTaskStartHook pfnHook) { s_pfnStartHook.store(pfnHook); }

@@ -120,6 +120,15 @@ BOOL OnInitDialog(HWND hDialog)
     return TRUE;
 }
 
+// The template's own words for a failed save, in its language. Wide all the way, so that no text
+// of any language passes through the ANSI code page.
+void ReportSaveFailure(HWND hDialog)
+{
+    wchar_t szText[256] = L"";
+    GetDlgItemTextW(hDialog, IDC_SAVE_FAILED, szText, 256);
+    MessageBoxW(hDialog, szText, L"Vantrel", MB_OK | MB_ICONWARNING);
+}
+
 void OpenAboutBox(HWND hDialog)
 {
     InitCommonControls();
@@ -130,8 +139,11 @@ BOOL OnCommand(HWND hDialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
-        SaveDialogSettings(hDialog);
-        EndDialog(hDialog, IDOK);
+        // Not stored: the user is told, and the dialog stays open with every choice in it.
+        if (SaveDialogSettings(hDialog))
+            EndDialog(hDialog, IDOK);
+        else
+            ReportSaveFailure(hDialog);
         break;
     case IDCANCEL: // also the close box and the Escape key
         EndDialog(hDialog, IDCANCEL);
@@ -187,12 +199,12 @@ BOOL WINAPI ScreenSaverConfigureDialog(HWND hDialog, UINT nMessage, WPARAM wPara
 
 BOOL WINAPI RegisterDialogClasses(HANDLE) { return TRUE; }
 
-void SaveDialogSettings(HWND hDialog)
+bool SaveDialogSettings(HWND hDialog)
 {
     bool abChecked[kDialogCheckBoxCount];
     for (int i = 0; i < kDialogCheckBoxCount; ++i)
         abChecked[i] = IsDlgButtonChecked(hDialog, g_aDialogCheckBoxes[i].nControlId) == BST_CHECKED;
     const DialogLevels levels = {PickerTime(hDialog, IDC_QUIET_FROM), PickerTime(hDialog, IDC_QUIET_UNTIL),
                                  VolumeShown(hDialog), SelectedMonitors(hDialog)};
-    SaveSettings(SettingsFromControls(SelectedClock(hDialog), abChecked, levels));
+    return SaveSettings(SettingsFromControls(SelectedClock(hDialog), abChecked, levels));
 }

@@ -170,6 +170,16 @@ TEST_F(BirdClockTest, CallOnTheChangeToTheHourWithTheBirdOutThroughout)
     EXPECT_EQ(RunningChimeTasks(), 0) << "half-hours bell off";
 }
 
+TEST_F(BirdClockTest, NoTickCutsTheCallWhileItsThreadIsSlowToStart)
+{
+    CheckNoTickBeforeTheTaskRuns(12, 0);
+}
+
+TEST_F(BirdClockTest, CallThatCannotStartLeavesTheBirdInAndTheTicksOn)
+{
+    CheckFailedStartLeavesTheTicksOn(12, 30);
+}
+
 TEST_F(BirdClockTest, StoppingTheTasksEndsACallAtOnce)
 {
     Start();
