@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -237,6 +238,27 @@ TEST_P(ConfigDialogTest, CancelTheCloseBoxAndEscapeStoreNothing)
     EXPECT_TRUE(ReadSettingsKey().empty());
 }
 
+// The failed-save message as each language words it.
+const wchar_t* SaveFailedText(LANGID nLanguage)
+{
+    static const std::map<LANGID, const wchar_t*> kTexts = {
+        {kEnglish, L"Vantrel could not save your settings."},
+        {kFrench, L"Vantrel n'a pas pu enregistrer vos r\u00e9glages."},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), L"Vantrel konnte Ihre Einstellungen nicht speichern."},
+        {MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN), L"Vantrel no ha podido guardar la configuraci\u00f3n."},
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN), L"Vantrel non \u00e8 riuscito a salvare le impostazioni."},
+        {MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN),
+         L"O Vantrel n\u00e3o conseguiu salvar suas configura\u00e7\u00f5es."},
+        {MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH), L"Vantrel kon uw instellingen niet opslaan."},
+        {MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT), L"Nie uda\u0142o si\u0119 zapisa\u0107 ustawie\u0144 programu Vantrel."},
+        {MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT),
+         L"Vantrel \u306e\u8a2d\u5b9a\u3092\u4fdd\u5b58\u3067\u304d\u307e\u305b\u3093\u3067\u3057\u305f\u3002"},
+        {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), L"Vantrel \u65e0\u6cd5\u4fdd\u5b58\u4f60\u7684\u8bbe\u7f6e\u3002"},
+    };
+    const auto found = kTexts.find(nLanguage);
+    return found == kTexts.end() ? L"" : found->second;
+}
+
 TEST_P(ConfigDialogTest, OkThatCannotStoreTellsTheUserAndKeepsEveryChoice)
 {
     ASSERT_TRUE(Open());
@@ -251,8 +273,7 @@ TEST_P(ConfigDialogTest, OkThatCannotStoreTellsTheUserAndKeepsEveryChoice)
     GetWindowTextW(hBox, szCaption, 64);
     GetDlgItemTextW(hBox, 0xFFFF, szText, 128);
     EXPECT_STREQ(szCaption, L"Vantrel");
-    EXPECT_STREQ(szText, GetParam() == kFrench ? L"Vantrel n'a pas pu enregistrer vos r\u00e9glages."
-                                                : L"Vantrel could not save your settings.");
+    EXPECT_STREQ(szText, SaveFailedText(GetParam()));
     EXPECT_EQ(GetWindow(hBox, GW_OWNER), m_hDialog);
     PostMessageA(hBox, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hBox); }));
