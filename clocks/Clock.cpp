@@ -110,7 +110,10 @@ void CClock::DrawHands(const HandsLayout& hands, uint32_t nListBase) const
     glPopMatrix();
 }
 
-void CClock::RedrawStepAfterDraw() { ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, m_nRedrawCount)); }
+void CClock::RedrawStepAfterDraw()
+{
+    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, m_nRedrawCount));
+}
 
 void CClock::RedrawStepAfterUpdate() { ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, m_nRedrawCount)); }
 

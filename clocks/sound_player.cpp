@@ -11,7 +11,10 @@ namespace {
 
 std::atomic<int> s_nVolume{kFullVolume};
 
-void PlayWithBackend(int nId, unsigned nFlags) { BackendPlaySound(nId, nFlags, s_nVolume.load(std::memory_order_relaxed)); }
+void PlayWithBackend(int nId, unsigned nFlags)
+{
+    BackendPlaySound(nId, nFlags, s_nVolume.load(std::memory_order_relaxed));
+}
 
 SoundSink s_pfnSink = PlayWithBackend;
 
