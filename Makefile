@@ -42,7 +42,7 @@ test: deps-bench x64 x86 native linux fuzzers
 # Runs each fuzz target for FUZZ_SECONDS from its committed corpus; findings go to build/fuzz/runs/.
 FUZZ_SECONDS ?= 300
 fuzz: fuzzers
-	@status=0; for name in host_args png settings; do \
+	@status=0; for name in host_args png settings wave; do \
 	  tests/fuzz/run-fuzzer.sh build/fuzz/$${name}_fuzzer tests/fuzz/corpus/$$name $(FUZZ_SECONDS) \
 	    build/fuzz/runs/$$name || status=1; \
 	done; exit $$status

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -49,6 +48,60 @@ uint16_t FittingLargerPicture(uint16_t nResourceId, int nScale, int nMaxSize)
     return nId;
 }
 
+// One larger picture's texels. Any failure of its own, a failed allocation too, makes the picture
+// missing, so that its request falls back as for a missing picture: nothing may leave a worker
+// thread, where it would end the process.
+void DecodeLargerPicture(const std::vector<uint8_t>& bytes, int nMode, int nMaxSize, TextureImage& texture) noexcept
+{
+    try {
+        if (bytes.empty() || !g_pfnDecodePngBytes(bytes, nMode == PNG_ALPHA, true, nMaxSize, texture))
+            texture = TextureImage();
+    } catch (...) {
+        texture = TextureImage();
+    }
+}
+
+// The larger pictures of the requests, decoded side by side: one image each, without texels
+// where a request has no larger picture or it failed to read or decode.
+std::vector<TextureImage> DecodeLargerPictures(const TextureRequest* pRequests, size_t nCount, int nViewWidth,
+                                               int nViewHeight, int nMaxSize)
+{
+    // Decoding is nine tenths of the larger pictures' time. Their bytes come through the
+    // picture stream here, one after the other, and are decoded on one thread per core at once.
+    std::vector<std::vector<uint8_t>> bytes(nCount);
+    for (size_t i = 0; i < nCount; ++i) {
+        uint16_t nId = 0;
+        for (int nScale = PictureScaleForView(nViewWidth, nViewHeight); nScale > 1 && nId == 0; nScale /= 2)
+            nId = FittingLargerPicture(pRequests[i].nResourceId, nScale, nMaxSize);
+        if (FILE* pFile = nId ? OpenPictureStream(nId) : nullptr) {
+            try {
+                bytes[i] = ReadPngStream(pFile);
+            } catch (...) {
+                // no memory for this picture's bytes: it is missing
+            }
+            std::fclose(pFile);
+        }
+    }
+    std::vector<TextureImage> textures(nCount);
+    std::atomic<size_t> nNext{0};
+    auto decode = [&] {
+        for (size_t i = nNext++; i < nCount; i = nNext++)
+            DecodeLargerPicture(bytes[i], pRequests[i].nMode, nMaxSize, textures[i]);
+    };
+    std::vector<std::thread> workers;
+    const size_t nWorkers = std::min<size_t>(std::thread::hardware_concurrency(), nCount);
+    try {
+        while (workers.size() + 1 < nWorkers)
+            workers.emplace_back(decode);
+    } catch (...) {
+        // no more threads, or no memory for one: those there are, and this one, decode the rest
+    }
+    decode();
+    for (std::thread& worker : workers)
+        worker.join();
+    return textures;
+}
+
 } // namespace
 
 unsigned int (*g_pfnLoadLargerPicture)(uint16_t nResourceId, int nMode) = LoadPngTexture;
@@ -82,43 +135,22 @@ void LoadPngTexturesForView(const TextureRequest* pRequests, size_t nCount, int 
 {
     GLint nMaxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
-    // Decoding is nine tenths of the larger pictures' time. Their bytes come through the
-    // picture stream here, one after the other, and are decoded on one thread per core at once.
-    std::vector<std::vector<uint8_t>> bytes(nCount);
-    const bool bLarger = g_pfnLoadLargerPicture == LoadPngTexture; // else a test decides each load
-    for (size_t i = 0; i < nCount && bLarger; ++i) {
-        uint16_t nId = 0;
-        for (int nScale = PictureScaleForView(nViewWidth, nViewHeight); nScale > 1 && nId == 0; nScale /= 2)
-            nId = FittingLargerPicture(pRequests[i].nResourceId, nScale, nMaxSize);
-        if (FILE* pFile = nId ? OpenPictureStream(nId) : nullptr) {
-            bytes[i] = ReadPngStream(pFile);
-            std::fclose(pFile);
+    std::vector<TextureImage> textures;
+    if (g_pfnLoadLargerPicture == LoadPngTexture) { // else a test decides each load
+        try {
+            textures = DecodeLargerPictures(pRequests, nCount, nViewWidth, nViewHeight, nMaxSize);
+        } catch (...) {
+            // No memory even to set the decoding up: each picture loads on its own, below.
+            textures.clear();
         }
     }
-    std::vector<TextureImage> textures(nCount);
-    std::vector<char> decoded(nCount, 0);
-    std::atomic<size_t> nNext{0};
-    auto decode = [&] {
-        for (size_t i = nNext++; i < nCount; i = nNext++)
-            decoded[i] = !bytes[i].empty() &&
-                         DecodePngBytes(bytes[i], pRequests[i].nMode == PNG_ALPHA, true, nMaxSize, textures[i]);
-    };
-    std::vector<std::thread> workers;
-    const size_t nWorkers = std::min<size_t>(std::thread::hardware_concurrency(), nCount);
-    try {
-        while (workers.size() + 1 < nWorkers)
-            workers.emplace_back(decode);
-    } catch (const std::system_error&) {
-        // no more threads: those there are, and this one, decode the rest
-    }
-    decode();
-    for (std::thread& worker : workers)
-        worker.join();
-
     for (size_t i = 0; i < nCount; ++i) {
         const TextureRequest& request = pRequests[i];
-        const unsigned int nTexture = decoded[i] ? UploadTexture(textures[i], GL_CLAMP, GL_LINEAR, GL_LINEAR) : 0;
-        textures[i] = TextureImage();
+        unsigned int nTexture = 0;
+        if (i < textures.size() && !textures[i].texels.empty()) {
+            nTexture = UploadTexture(textures[i], GL_CLAMP, GL_LINEAR, GL_LINEAR);
+            textures[i] = TextureImage();
+        }
         *request.pnTexture =
             nTexture ? nTexture : LoadPngTextureForView(request.nResourceId, request.nMode, nViewWidth, nViewHeight);
     }

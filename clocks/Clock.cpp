@@ -8,6 +8,14 @@
 #include "clocks/sound_player.h"
 #include "gl_api.h"
 
+namespace {
+
+uint32_t GenLists(int32_t nCount) { return glGenLists(nCount); }
+
+} // namespace
+
+uint32_t (*g_pfnReserveLists)(int32_t nCount) = GenLists;
+
 CClock::CClock(const RedrawBoxes& boxes)
     : m_bTicTac(false), m_bBellHours(false), m_bBellHalfHours(false), m_bBellQuarterHours(false),
       m_bQuietHours(false), m_nQuietFrom(0), m_nQuietUntil(0), m_nHour(0), m_nMinute(0), m_nSecond(0),
@@ -25,14 +33,18 @@ CClock::~CClock() = default;
 bool CClock::BuildBanner()
 {
     const GLuint nTexture = LoadPngTextureForView(106, PNG_SOLID, m_nViewWidth, m_nViewHeight);
-    m_nBannerList = glGenLists(1);
-    glNewList(m_nBannerList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, nTexture);
-    glPushMatrix();
-    glTranslatef(5.0f, 420.0f, 0.0f);
-    StandardQuad(132.0f, 54.0f);
-    glPopMatrix();
-    glEndList();
+    // Without a list the banner is missing, as it is when its picture does not load: nothing
+    // goes to list 0, whose commands would be drawn at once instead of compiled.
+    m_nBannerList = g_pfnReserveLists(1);
+    if (m_nBannerList != 0) {
+        glNewList(m_nBannerList, GL_COMPILE);
+        glBindTexture(GL_TEXTURE_2D, nTexture);
+        glPushMatrix();
+        glTranslatef(5.0f, 420.0f, 0.0f);
+        StandardQuad(132.0f, 54.0f);
+        glPopMatrix();
+        glEndList();
+    }
     Update();
     return true;
 }

@@ -100,6 +100,10 @@ private:
     void ApplyRedrawStep(const RedrawStep& step);
 };
 
+// Reserves nCount consecutive display lists and returns the first, or 0 when none can be had:
+// glGenLists, unless a test makes it fail.
+extern uint32_t (*g_pfnReserveLists)(int32_t nCount);
+
 // Clock indexes: the order of the configuration dialog's list and the value stored as "Clock".
 bool IsKnownClock(int32_t nClock);
 

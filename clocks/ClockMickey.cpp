@@ -23,7 +23,9 @@ bool CClockMickey::Init()
     };
     LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
 
-    m_nListBase = glGenLists(kListCount);
+    m_nListBase = g_pfnReserveLists(kListCount);
+    if (m_nListBase == 0)
+        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
 
     glNewList(m_nListBase + kListClock, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, m_nClockTexture);

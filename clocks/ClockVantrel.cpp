@@ -24,7 +24,9 @@ bool CClockVantrel::Init()
     LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
     m_nCapTexture = LoadPngTexture(105, PNG_ALPHA);
 
-    m_nListBase = glGenLists(kListCount);
+    m_nListBase = g_pfnReserveLists(kListCount);
+    if (m_nListBase == 0)
+        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
 
     glNewList(m_nListBase + kListCase, GL_COMPILE);
     glPushMatrix();
@@ -95,7 +97,7 @@ void CClockVantrel::Draw(float fSeconds)
 
     glCallList(m_nListBase + kListCase);
 
-    if (DrawsWholePicture())
+    if (DrawsWholePicture() && m_nBannerList != 0)
         glCallList(m_nBannerList);
     if (DrawsHands()) {
         if (m_bBirdOut.load(std::memory_order_relaxed))
@@ -112,15 +114,19 @@ void CClockVantrel::Update()
     const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
     TakeSnapshot();
     if (!IsQuietNow() &&
-        BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours))
-        StartChimeTask(BirdCallTask, this);
+        BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours)) {
+        // Out before the task starts: a Draw of this frame must not start a tick that would cut the
+        // call's first sound, however late the task's thread gets to run.
+        m_bBirdOut.store(true, std::memory_order_relaxed);
+        if (!StartChimeTask(BirdCallTask, this))
+            m_bBirdOut.store(false, std::memory_order_relaxed);
+    }
     RedrawStepAfterUpdate();
 }
 
 void BirdCallTask(void* pModel)
 {
     auto* pClock = static_cast<CClockVantrel*>(pModel);
-    pClock->m_bBirdOut.store(true, std::memory_order_relaxed);
     if (ChimePause(500)) {
         // Every value is read after the pause, from the snapshot that Update keeps current.
         const BirdCallSequence calls = BirdCallSounds(

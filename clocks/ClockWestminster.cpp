@@ -24,7 +24,9 @@ bool CClockWestminster::Init()
     };
     LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
 
-    m_nListBase = glGenLists(kListCount);
+    m_nListBase = g_pfnReserveLists(kListCount);
+    if (m_nListBase == 0)
+        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
 
     // The rod: a strip of the case's wood, darkened and tinted blue, opaque.
     glNewList(m_nListBase + kListRod, GL_COMPILE);
@@ -121,7 +123,7 @@ void CClockWestminster::Draw(float fSeconds)
 
     glCallList(m_nListBase + kListCase);
 
-    if (DrawsWholePicture())
+    if (DrawsWholePicture() && m_nBannerList != 0)
         glCallList(m_nBannerList);
     if (DrawsHands())
         DrawHands(kHands, m_nListBase);
@@ -134,8 +136,13 @@ void CClockWestminster::Update()
     const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
     TakeSnapshot();
     if (!IsQuietNow() && WestminsterChimeDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours,
-                                             m_bBellHalfHours, m_bBellQuarterHours))
-        StartChimeTask(WestminsterChimeTask, this);
+                                             m_bBellHalfHours, m_bBellQuarterHours)) {
+        // Set before the task starts: a Draw of this frame must not start a tick that would cut
+        // the chime's first note, however late the task's thread gets to run.
+        m_bChiming.store(true, std::memory_order_relaxed);
+        if (!StartChimeTask(WestminsterChimeTask, this))
+            m_bChiming.store(false, std::memory_order_relaxed);
+    }
     RedrawStepAfterUpdate();
 }
 
@@ -145,7 +152,6 @@ void WestminsterChimeTask(void* pModel)
     // Read once, at the start: the snapshot that fired the trigger.
     const WestminsterChimeSequence chime = WestminsterChimeSounds(
         pClock->m_nMinute.load(std::memory_order_relaxed), pClock->m_nHour.load(std::memory_order_relaxed));
-    pClock->m_bChiming.store(true, std::memory_order_relaxed);
     for (int i = 0; i < chime.nCount; ++i)
         ChimePlay(chime.anSounds[i]);
     pClock->m_bChiming.store(false, std::memory_order_relaxed);

@@ -4,6 +4,7 @@
 
 #include "clocks/sound_player.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -19,9 +20,12 @@ std::mutex s_lock;
 std::condition_variable s_changed;
 int s_nRunning = 0;      // tasks started and not yet ended
 bool s_bStopping = false; // set while StopChimeTasks runs: pauses end, sounds are skipped
+std::atomic<ChimeTaskStartHook> s_pfnStartHook{nullptr};
 
 void RunTask(ChimeTaskBody pfnBody, void* pModel)
 {
+    if (const ChimeTaskStartHook pfnHook = s_pfnStartHook.load())
+        pfnHook();
     pfnBody(pModel);
     // NOTE: told under the lock, so that StopChimeTasks, once it has seen the count fall, does
     // not return while this thread still uses the condition.
@@ -88,3 +92,5 @@ int RunningChimeTasks()
     const std::lock_guard<std::mutex> lock(s_lock);
     return s_nRunning;
 }
+
+void SetChimeTaskStartHook(ChimeTaskStartHook pfnHook) { s_pfnStartHook.store(pfnHook); }

@@ -29,7 +29,7 @@ std::vector<uint8_t> DecodeToPcm(const WaveInfo& info, WAVEFORMATEX& pcm)
     const auto* pSource = reinterpret_cast<const WAVEFORMATEX*>(info.pFormat);
     pcm = WAVEFORMATEX{};
     pcm.wFormatTag = WAVE_FORMAT_PCM;
-    if (info.nFormatSize < sizeof(WAVEFORMATEX) ||
+    if (!HoldsExtendedFormat(info) ||
         acmFormatSuggest(nullptr, const_cast<WAVEFORMATEX*>(pSource), &pcm, sizeof pcm, ACM_FORMATSUGGESTF_WFORMATTAG))
         return samples;
     HACMSTREAM hStream = nullptr;
@@ -37,7 +37,11 @@ std::vector<uint8_t> DecodeToPcm(const WaveInfo& info, WAVEFORMATEX& pcm)
                       ACM_STREAMOPENF_NONREALTIME))
         return samples;
     DWORD nOutSize = 0;
-    acmStreamSize(hStream, static_cast<DWORD>(info.nSamplesSize), &nOutSize, ACM_STREAMSIZEF_SOURCE);
+    if (acmStreamSize(hStream, static_cast<DWORD>(info.nSamplesSize), &nOutSize, ACM_STREAMSIZEF_SOURCE) ||
+        nOutSize == 0) {
+        acmStreamClose(hStream, 0);
+        return samples;
+    }
     std::vector<uint8_t> source(info.pSamples, info.pSamples + info.nSamplesSize);
     samples.resize(nOutSize);
     ACMSTREAMHEADER header = {};

@@ -53,7 +53,7 @@ target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm msacm
 
 # The resource script names many generated files; CMake does not see them by itself.
 file(GLOB_RECURSE VANTREL_ASSET_FILES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sounds/*)
+  ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sounds/* ${CMAKE_SOURCE_DIR}/assets/dialogs/*)
 set(VANTREL_RC ${CMAKE_SOURCE_DIR}/assets/Vantrel.rc)
 set_source_files_properties(${VANTREL_RC} PROPERTIES
   OBJECT_DEPENDS "${VANTREL_ASSET_FILES};${CMAKE_BINARY_DIR}/generated/Vantrel.manifest;${CMAKE_SOURCE_DIR}/assets/resource_ids.h;${CMAKE_BINARY_DIR}/generated/about_links.h")

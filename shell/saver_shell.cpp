@@ -17,6 +17,7 @@ CClock* g_pClock = nullptr;
 HDC g_hDC = nullptr;
 HGLRC g_hRC = nullptr;
 int32_t g_nStartupPhase = 0;
+bool g_bClockStarted = false;
 int32_t g_nFramesSinceUpdate = 0;
 int64_t g_nCounterStart = 0;
 int64_t g_nCounterNow = 0;
@@ -102,7 +103,7 @@ void RunInitPhase()
     g_pClock->m_nQuietFrom = settings.nQuietFrom;
     g_pClock->m_nQuietUntil = settings.nQuietUntil;
     SetClockVolume(settings.nVolume);
-    g_pClock->Init();
+    g_bClockStarted = g_pClock->Init();
     LARGE_INTEGER nFrequency;
     if (g_pfnQueryPerformanceFrequency(&nFrequency))
         g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
@@ -115,9 +116,15 @@ void RunInitPhase()
 
 void RunFrame()
 {
-    if (CountFrameForUpdate(g_nFramesSinceUpdate))
-        g_pClock->Update();
-    DrawFrame();
+    if (g_bClockStarted) {
+        if (CountFrameForUpdate(g_nFramesSinceUpdate))
+            g_pClock->Update();
+        DrawFrame();
+    } else {
+        // A clock that failed to start is neither updated nor drawn: the saver shows black and
+        // closes as usual.
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glFlush();
     SwapBuffers(g_hDC);
 }

@@ -30,6 +30,7 @@ extern CClock* g_pClock;            // the one clock model, owned
 extern HDC g_hDC;                   // the saver window's device context
 extern HGLRC g_hRC;                 // the rendering context, current on the window thread
 extern int32_t g_nStartupPhase;     // 0 probe, 1 Init, 2 frames
+extern bool g_bClockStarted;        // the model's Init succeeded: frames update and draw it
 extern int32_t g_nFramesSinceUpdate;
 extern int64_t g_nCounterStart;     // performance counter when the frame clock started
 extern int64_t g_nCounterNow;       // performance counter of the current frame

@@ -8,7 +8,10 @@ native="$build libx11-dev libcairo2-dev libpng-dev libimagequant-dev libsndfile1
 linux="cmake ninja-build g++ pkg-config googletest libstb-dev libgl-dev libglu1-mesa-dev libglx-dev libx11-dev xvfb libgl1-mesa-dri"
 packaging="wixl msitools icoutils zip osslsigncode openssl git"
 fuzz="cmake ninja-build clang libclang-rt-dev libstb-dev"
-bench="$build $linux wine64 x11-apps x11-utils x11-xserver-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime $packaging unzip xmlstarlet"
+# fonts-noto-cjk: the glyphs of the Japanese and Chinese dialogs. Wine takes them for the dialog
+# font when no other CJK font is installed (WenQuanYi and IPA Gothic, when present, come first and
+# draw the dialogs far less well at their size).
+bench="$build $linux wine64 x11-apps x11-utils x11-xserver-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime $packaging unzip xmlstarlet fonts-noto-cjk"
 case "${1:-build}" in
   build) wanted=$build ;;
   native) wanted=$native ;;

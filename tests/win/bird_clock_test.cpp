@@ -164,6 +164,16 @@ TEST_F(BirdClockTest, CallOnTheChangeToTheHourWithTheBirdOutThroughout)
     EXPECT_EQ(RunningChimeTasks(), 0) << "half-hours bell off";
 }
 
+TEST_F(BirdClockTest, NoTickCutsTheCallWhileItsThreadIsSlowToStart)
+{
+    CheckNoTickBeforeTheTaskRuns(12, 0);
+}
+
+TEST_F(BirdClockTest, CallThatCannotStartLeavesTheBirdInAndTheTicksOn)
+{
+    CheckFailedStartLeavesTheTicksOn(12, 30);
+}
+
 using BirdClockTrailTest = TrailTest<BirdClockTest>;
 
 // The no-trail check, with the bird going in and out.

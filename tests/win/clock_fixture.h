@@ -104,6 +104,18 @@ inline bool WaitForChimeEnd(int nMilliseconds)
     return RunningChimeTasks() == 0;
 }
 
+// ---- the task's start
+
+inline std::atomic<bool> g_bTaskStartHeld{false};
+
+// The tasks' start hook: while the test holds them, a task's thread waits before its body runs,
+// as a thread that a busy machine has not yet scheduled would.
+inline void HoldTaskStart()
+{
+    while (g_bTaskStartHeld.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // ---- the fixture
 
 template <class TClock>
@@ -113,6 +125,8 @@ protected:
     {
         SetLocalTimeSource(ReadTestTime);
         SetSoundSink(RecordSound);
+        SetChimeTaskStartHook(HoldTaskStart);
+        g_bTaskStartHeld = false;
         g_bSoundGateOpen = true;
         TakeSounds();
         g_testTime = {10, 8, 30, 16, 11, 2026};
@@ -120,7 +134,9 @@ protected:
     void TearDown() override
     {
         g_bSoundGateOpen = true;
+        g_bTaskStartHeld = false;
         StopChimeTasks();
+        SetChimeTaskStartHook(nullptr);
         g_pBusyFlag = nullptr;
         delete m_pClock;
         m_pClock = nullptr;
@@ -177,6 +193,55 @@ protected:
         g_testTime.nMinute = nMinute;
         g_testTime.nSecond = nSecond;
         m_pClock->Update();
+    }
+
+    // The chime minute nHour:nMinute begins while the task's thread is held at its start: the
+    // frames drawn meanwhile play no tick, which would cut the task's first sound. Released, the
+    // task plays with the busy flag set and clears it at its end; then the ticks come back.
+    void CheckNoTickBeforeTheTaskRuns(int nHour, int nMinute)
+    {
+        Start(640, 480, true, true);
+        SetTime(nHour, nMinute - 1 < 0 ? 59 : nMinute - 1, 58);
+        DrawFull(0.3f);
+        TakeSounds();
+        g_bTaskStartHeld = true;
+        SetTime(nHour, nMinute, 0);
+        ASSERT_EQ(RunningChimeTasks(), 1);
+        for (float fSeconds : {0.65f, 1.05f, 1.15f, 1.65f}) // a tac, a tic and a tac are due
+            DrawFull(fSeconds);
+        EXPECT_EQ(TakeSounds(), std::vector<Sound>()) << "a tick before the task's thread ran";
+        EXPECT_TRUE(g_pBusyFlag.load()->load());
+        g_bTaskStartHeld = false;
+        ASSERT_TRUE(WaitForChimeEnd(60000));
+        EXPECT_FALSE(g_pBusyFlag.load()->load()) << "the task clears the flag at its end";
+        const std::vector<Sound> played = TakeSounds();
+        ASSERT_FALSE(played.empty()) << "the task played nothing";
+        for (const Sound& sound : played)
+            EXPECT_EQ(sound, (Sound{sound.nId, kPlaySync, true}));
+        DrawFull(2.7f);
+        EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{kSoundTac, kPlayAsync, false}}));
+    }
+
+    // The chime minute nHour:nMinute begins while no task can start (every task slot is taken by
+    // a held task): the busy flag stays clear and the ticks go on.
+    void CheckFailedStartLeavesTheTicksOn(int nHour, int nMinute)
+    {
+        Start(640, 480, true, true);
+        SetTime(nHour, nMinute - 1 < 0 ? 59 : nMinute - 1, 58);
+        DrawFull(0.3f);
+        TakeSounds();
+        g_bTaskStartHeld = true;
+        int nHeld = 0;
+        while (nHeld < 64 && StartChimeTask([](void*) {}, nullptr))
+            ++nHeld;
+        ASSERT_LT(nHeld, 64) << "tasks without a limit";
+        SetTime(nHour, nMinute, 0);
+        EXPECT_EQ(RunningChimeTasks(), nHeld) << "no task could start";
+        EXPECT_FALSE(g_pBusyFlag.load()->load());
+        DrawFull(0.7f);
+        EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{kSoundTac, kPlayAsync, false}}));
+        g_bTaskStartHeld = false;
+        ASSERT_TRUE(WaitForChimeEnd(5000));
     }
 
     // Several hundred frames of the real cycle, with the hands moving (7 seconds at every

@@ -262,6 +262,16 @@ TEST_F(WestminsterClockTest, ChimesOnTheChangeOfMinuteWithTheFlagSetThroughout)
     EXPECT_EQ(RunningChimeTasks(), 0) << "quarter-hours bell off";
 }
 
+TEST_F(WestminsterClockTest, NoTickCutsTheChimeWhileItsThreadIsSlowToStart)
+{
+    CheckNoTickBeforeTheTaskRuns(9, 15);
+}
+
+TEST_F(WestminsterClockTest, ChimeThatCannotStartLeavesTheTicksOn)
+{
+    CheckFailedStartLeavesTheTicksOn(12, 0);
+}
+
 using WestminsterClockTrailTest = TrailTest<WestminsterClockTest>;
 
 // The no-trail check, with the pendulum swinging.

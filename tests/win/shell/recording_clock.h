@@ -28,6 +28,7 @@ public:
 
 extern std::vector<ShellCall> g_shellCalls;
 extern int g_nRecordingClocksAlive;
+extern bool g_bRecordingInitSucceeds; // what Init returns
 // Clock index whose allocation "fails" (the factory returns nullptr).
 constexpr int32_t kClockFailingAllocation = 2;
 
