@@ -23,6 +23,7 @@ export SOURCE_DATE_EPOCH
 # debian/<package>/. Made beside the output and replaced by the .deb only once all succeeded.
 work=$(mktemp -d "$(dirname "$out")/.deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+work=$(cd "$work" && pwd)
 pkg=$work/debian/vantrel
 umask 022
 
@@ -43,12 +44,13 @@ install -m 0644 "$ROOT/tools/deb/copyright" "$pkg/usr/share/doc/vantrel/copyrigh
 chmod 0644 "$pkg/usr/share/man/man6/vantrel.6.gz" "$pkg/usr/share/doc/vantrel/changelog.gz"
 
 printf 'Source: vantrel\n\nPackage: vantrel\nArchitecture: amd64\n' >"$work/debian/control"
-depends=$(cd "$work" && dpkg-shlibdeps -O -e debian/vantrel/usr/libexec/xscreensaver/vantrel) ||
+# NOTE: dpkg-shlibdeps finds the package's root by its DEBIAN folder.
+mkdir -p "$pkg/DEBIAN"
+depends=$(cd "$work" && dpkg-shlibdeps -O -e"$pkg/usr/libexec/xscreensaver/vantrel") ||
   fail "dpkg-shlibdeps could not compute the dependencies"
 depends=${depends#shlibs:Depends=}
 [ -n "$depends" ] || fail "dpkg-shlibdeps found no dependency"
 
-mkdir -p "$pkg/DEBIAN"
 # Installed-Size: the sum of each file's size in KiB, rounded up, as dpkg-gencontrol counts it.
 size=$(find "$pkg" -path "$pkg/DEBIAN" -prune -o -type f -printf '%s\n' |
   awk '{ kb += int(($1 + 1023) / 1024) } END { print kb }')
