@@ -47,7 +47,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/libexec/xscreensaver/vantrel >"$OUT/vantrel"
 for soname in $(readelf -d "$OUT/vantrel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-  owner=$(dpkg -S "*/$soname" 2>/dev/null | sed -n '1s/[:,].*//p')
+  owner=$(dpkg -S "*/x86_64-linux-gnu/$soname" 2>/dev/null | sed -n "1s/[:,].*//p")
   case ", $depends" in
     *", $owner"[\ ,]* | *", $owner") pass "$soname: $owner is a dependency" ;;
     *) fail "$soname (package ${owner:-unknown}) is not among the dependencies" ;;

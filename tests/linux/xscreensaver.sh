@@ -83,15 +83,24 @@ chown "$XS_USER:" "$XS_HOME/.xscreensaver"
 cp "$XS_HOME/.xscreensaver" "$OUT/xscreensaver.before"
 
 # -register twice: one entry added, the rest byte for byte, the first state kept as .bak.
-register() { as_user "$HACK" -register >>"$OUT/register.log" 2>&1; }
+register() { as_user timeout 10 "$HACK" -register >>"$OUT/register.log" 2>&1; }
 check "-register: status 0" register
 cp "$XS_HOME/.xscreensaver" "$OUT/xscreensaver.once"
 check "-register again: status 0" register
-diff "$OUT/xscreensaver.before" "$XS_HOME/.xscreensaver" >"$OUT/register.diff" || true
-cat "$OUT/register.diff"
-check "-register twice: one line added to the list, naming vantrel --root" \
-  awk 'NR == 1 && /^[0-9]+a[0-9]+$/ { ok = 1; next } NR == 2 && /^> .*vantrel --root/ { ok++; next } { bad = 1 }
-       END { exit !(ok == 2 && !bad) }' "$OUT/register.diff"
+diff "$OUT/xscreensaver.before" "$XS_HOME/.xscreensaver" || true
+# The file without the entry, and without the line continuation that the entry before it gained
+# when the entry went last, is the file as it was.
+without_entry() {
+  awk '{ line[++n] = $0 } /^[ \t]*GL:[ \t]*vantrel --root/ { at = n }
+       END { for (i = 1; i <= n; i++) {
+               if (i == at) continue
+               if (i == at - 1 && line[at] !~ /\\$/) sub(/\\$/, "", line[i])
+               print line[i] } }' "$1"
+}
+check "-register twice: one entry added, naming vantrel --root" \
+  [ "$(grep -c 'vantrel --root' "$XS_HOME/.xscreensaver")" -eq "$(($(grep -c 'vantrel --root' "$OUT/xscreensaver.before") + 1))" ]
+without_entry "$XS_HOME/.xscreensaver" >"$OUT/xscreensaver.without"
+check "-register twice: every other line as it was" cmp -s "$OUT/xscreensaver.before" "$OUT/xscreensaver.without"
 check "-register twice: the second run changed nothing" cmp -s "$OUT/xscreensaver.once" "$XS_HOME/.xscreensaver"
 check "-register: the file as it was is kept in .xscreensaver.bak" cmp -s "$OUT/xscreensaver.before" "$XS_HOME/.xscreensaver.bak"
 
@@ -147,11 +156,10 @@ both_show() { # <name> <clock> [any]
 }
 # Takes screenshots until both monitors show <clock>'s still parts, for up to 20 s.
 wait_both() { # <name> <clock>
-  n=0
+  deadline=$(($(date +%s) + 20))
   until monitor_shots "$1" && both_show "$1" "$2" any >/dev/null; do
-    n=$((n + 1))
-    [ "$n" -lt 40 ] || return 1
-    sleep 0.5
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
   done
 }
 # Sleeps until the faked clock reads <time>, or returns false when it is past it.

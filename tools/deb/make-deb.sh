@@ -54,7 +54,9 @@ depends=${depends#shlibs:Depends=}
 # Installed-Size: the sum of each file's size in KiB, rounded up, as dpkg-gencontrol counts it.
 size=$(find "$pkg" -path "$pkg/DEBIAN" -prune -o -type f -printf '%s\n' |
   awk '{ kb += int(($1 + 1023) / 1024) } END { print kb }')
-sed -e "s|@VERSION@|$version|" -e "s|@DEPENDS@|$depends|" -e "s|@SIZE@|$size|" -e "s|@HOMEPAGE@|$homepage|" \
+# NOTE: the dependencies hold "|" between alternatives, and no "&" or backslash.
+awk -v version="$version" -v depends="$depends" -v size="$size" -v homepage="$homepage" \
+  '{ sub(/@VERSION@/, version); sub(/@DEPENDS@/, depends); sub(/@SIZE@/, size); sub(/@HOMEPAGE@/, homepage); print }' \
   "$ROOT/tools/deb/control.in" >"$pkg/DEBIAN/control"
 (cd "$pkg" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$pkg/DEBIAN/md5sums"
 chmod 0644 "$pkg/DEBIAN/control" "$pkg/DEBIAN/md5sums"
