@@ -3,7 +3,7 @@
 # usage: deps.sh build|native|bench|dist|fuzz
 set -eu
 build="cmake ninja-build g++ pkg-config mingw-w64 googletest libstb-dev"
-native="$build libx11-dev libcairo2-dev libpng-dev libimagequant-dev libsndfile1-dev libfftw3-dev fonts-urw-base35"
+native="$build libx11-dev libpulse-dev libcairo2-dev libpng-dev libimagequant-dev libsndfile1-dev libfftw3-dev fonts-urw-base35"
 packaging="wixl msitools icoutils zip osslsigncode openssl git"
 fuzz="cmake ninja-build clang libclang-rt-dev libstb-dev"
 bench="$build wine64 xvfb libgl1-mesa-dri x11-apps x11-utils x11-xserver-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime $packaging unzip xmlstarlet"
