@@ -494,10 +494,15 @@ TEST_F(LinuxSound, OneProcessPerDisplayPlaysAndAnotherTakesOver)
     CChild first({VANTREL_SOUND_PROBE, "share", pszDisplay, "every", "1000", "202"}, {}, nullptr);
     ASSERT_TRUE(WaitFor([&] { return !FindSound(recorder.Samples(), door, nOpening).empty(); }))
         << "the first process plays nothing";
-    CChild second({VANTREL_SOUND_PROBE, "share", pszDisplay, "every", "1000", "203"}, {}, nullptr);
-    for (int i = 0; i < 2; ++i)
+    // Every half second: were the second process heard, half a call at least would come out
+    // whole between its own next call and the first process's next door.
+    const size_t nSecondStarted = recorder.Samples().size();
+    CChild second({VANTREL_SOUND_PROBE, "share", pszDisplay, "every", "500", "203"}, {}, nullptr);
+    // Two seconds of both: the first's door comes out whole at least once in them.
+    for (int i = 0; i < 5; ++i)
         ASSERT_NE(second.NextLine(), "") << "the second process asks for no sound";
     first.End(SIGTERM);
+    const size_t nFirstEnded = recorder.Samples().size();
     ASSERT_TRUE(WaitFor([&] { return !FindSound(recorder.Samples(), call, nOpening).empty(); }))
         << "the second process never takes over";
     second.End(SIGTERM);
@@ -506,7 +511,10 @@ TEST_F(LinuxSound, OneProcessPerDisplayPlaysAndAnotherTakesOver)
     const std::vector<size_t> calls = FindSound(recording, call, nOpening);
     ASSERT_FALSE(doors.empty());
     ASSERT_FALSE(calls.empty());
-    EXPECT_LT(doors.back(), calls.front()) << "the second process played while the first held the sounds";
+    // A sound reaches the recording a few tens of milliseconds after it is played.
+    EXPECT_GT(doors.back(), nSecondStarted) << "the first process fell silent beside the second";
+    EXPECT_GT(calls.front() + recorder.Length(0.1), nFirstEnded)
+        << "the second process played while the first held the sounds";
 }
 
 } // namespace
