@@ -117,7 +117,7 @@ DecodedSound Decode(int nId)
     if (!pFile)
         return sound;
     sound.spec = {PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(info.samplerate), static_cast<uint8_t>(info.channels)};
-    if (info.channels > 0 && info.channels <= PA_CHANNELS_MAX && pa_sample_spec_valid(&sound.spec) && info.frames > 0) {
+    if (info.channels > 0 && info.channels <= static_cast<int>(PA_CHANNELS_MAX) && pa_sample_spec_valid(&sound.spec) && info.frames > 0) {
         sound.samples.resize(static_cast<size_t>(info.frames) * info.channels);
         sound.samples.resize(static_cast<size_t>(sf_readf_float(pFile, sound.samples.data(), info.frames)) *
                              info.channels);
