@@ -33,8 +33,9 @@ constexpr pa_usec_t kConnectTimeout = 1500 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t kRetryInterval = 5 * PA_USEC_PER_SEC;
 // A stalled server: a play ends anyway this long after its sound should have ended.
 constexpr pa_usec_t kStallMargin = 3 * PA_USEC_PER_SEC;
-// What the server keeps ahead of a looping sound: enough to ride out a busy machine.
-constexpr pa_usec_t kLoopLead = 250 * PA_USEC_PER_MSEC;
+// What the server asks to hold ahead of a stream; a loop refills it as it plays, so this is
+// enough to ride out a busy machine. A sound played once is written whole at once.
+constexpr pa_usec_t kStreamLead = 250 * PA_USEC_PER_MSEC;
 
 // A sound decoded once to interleaved 32-bit float samples at its own rate and level.
 struct DecodedSound {
@@ -60,11 +61,10 @@ enum ServerState { kServerNone, kServerConnecting, kServerReady };
 // cannot meet freed state while the process ends.
 struct Player {
     std::atomic<pa_threaded_mainloop*> pLoop{nullptr}; // set once, by the first play
-    pa_context* pContext = nullptr;
-    pa_time_event* pConnectDeadline = nullptr;
-    ServerState nState = kServerNone;
-    pa_usec_t nLastAttempt = 0;
-    bool bTried = false;
+    pa_context* pContext = nullptr;                    // the last connection made, null before any
+    pa_time_event* pConnectDeadline = nullptr;         // ends a connection that takes too long
+    pa_usec_t nLastAttempt = 0;                        // when the last connection was started
+    bool bTried = false;                               // whether nLastAttempt is set
     std::shared_ptr<Playback> pCurrent; // the one sound of the process, playing or waiting for the server
 };
 
@@ -237,12 +237,27 @@ void OpenStream(Playback& play)
         pa_stream_set_write_callback(play.pStream, OnWriteRequest, &play);
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kLoopLead, &play.spec));
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kStreamLead, &play.spec));
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
     if (pa_stream_connect_playback(play.pStream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
         Finish(play);
+}
+
+ServerState State()
+{
+    pa_context* pContext = ThePlayer().pContext;
+    switch (pContext ? pa_context_get_state(pContext) : PA_CONTEXT_UNCONNECTED) {
+    case PA_CONTEXT_READY:
+        return kServerReady;
+    case PA_CONTEXT_CONNECTING:
+    case PA_CONTEXT_AUTHORIZING:
+    case PA_CONTEXT_SETTING_NAME:
+        return kServerConnecting;
+    default:
+        return kServerNone;
+    }
 }
 
 void EndConnectDeadline()
@@ -260,14 +275,12 @@ void OnContextState(pa_context* pContext, void*)
     switch (pa_context_get_state(pContext)) {
     case PA_CONTEXT_READY:
         EndConnectDeadline();
-        player.nState = kServerReady;
         if (player.pCurrent && !player.pCurrent->pStream)
             OpenStream(*player.pCurrent);
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
         EndConnectDeadline();
-        player.nState = kServerNone;
         if (player.pCurrent)
             Finish(*player.pCurrent);
         break;
@@ -278,6 +291,7 @@ void OnContextState(pa_context* pContext, void*)
 
 void OnConnectDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void*)
 {
+    EndConnectDeadline();
     // Disconnecting reports the terminated state, which ends what waited for the server.
     pa_context_disconnect(ThePlayer().pContext);
 }
@@ -288,7 +302,7 @@ void Connect()
 {
     Player& player = ThePlayer();
     const pa_usec_t nNow = pa_rtclock_now();
-    if (player.nState != kServerNone || (player.bTried && nNow - player.nLastAttempt < kRetryInterval))
+    if (State() != kServerNone || (player.bTried && nNow - player.nLastAttempt < kRetryInterval))
         return;
     player.bTried = true;
     player.nLastAttempt = nNow;
@@ -300,9 +314,9 @@ void Connect()
     if (!player.pContext)
         return;
     pa_context_set_state_callback(player.pContext, OnContextState, nullptr);
-    if (pa_context_connect(player.pContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (pa_context_connect(player.pContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        State() != kServerConnecting)
         return;
-    player.nState = kServerConnecting;
     player.pConnectDeadline = pa_context_rttime_new(player.pContext, nNow + kConnectTimeout, OnConnectDeadline,
                                                     nullptr);
 }
@@ -335,6 +349,7 @@ std::shared_ptr<Playback> MakePlayback(const DecodedSound& sound, unsigned nFlag
 
 } // namespace
 
+// A sound that cannot be decoded still cuts the one playing, as any new request does.
 void BackendPlaySound(int nId, unsigned nFlags, int nVolume)
 {
     if (!MayPlaySounds() || !StartMainloop())
@@ -348,11 +363,12 @@ void BackendPlaySound(int nId, unsigned nFlags, int nVolume)
     if (pPlay) {
         Connect();
         player.pCurrent = pPlay;
-        if (player.nState == kServerReady)
+        // While connecting, the stream opens once the server answers, or the play ends when none does.
+        const ServerState nState = State();
+        if (nState == kServerReady)
             OpenStream(*pPlay);
-        else if (player.nState == kServerNone)
+        else if (nState == kServerNone)
             Finish(*pPlay);
-        // Connecting: the stream opens once the server answers, or the play ends when none does.
         if (!(nFlags & kAsyncFlag)) {
             while (!pPlay->bDone)
                 pa_threaded_mainloop_wait(player.pLoop);
