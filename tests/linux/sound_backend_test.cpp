@@ -314,8 +314,8 @@ private:
 double SecondsSince(Clock::time_point start) { return Seconds(Clock::now() - start).count(); }
 
 // NOTE: a recorder makes the null sink render in small blocks; with none, it renders two seconds
-// ahead, and a new recorder hears nothing until that block has passed. One recorder kept for all
-// the tests spares each test that wait.
+// ahead, and a new recorder hears nothing until that block has passed. A recorder kept while the
+// test program runs spares its later tests that wait (ctest runs each test in a program of its own).
 CChild* s_pKeepLatencyLow = nullptr;
 
 class LinuxSound : public testing::Test {
@@ -388,7 +388,7 @@ TEST_F(LinuxSound, SyncPlayReturnsWhenItsSoundEnds)
 
 TEST_F(LinuxSound, StopEndsASyncPlayFromAnotherThread)
 {
-    CRecorder recorder(8012);
+    CRecorder recorder(LoadSound(kFullHour).nRate);
     auto play = std::async(std::launch::async, [] { BackendPlaySound(kFullHour, kPlaySync, 100); });
     ASSERT_TRUE(WaitFor([&] { return recorder.Heard(); }));
     EXPECT_EQ(play.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "returned while playing";
