@@ -30,7 +30,8 @@ hack_once() { # <display> <arguments...>
 }
 one_line() { [ "$STATUS" = "$1" ] && [ "$LINES" = 1 ] && grep -qF -- "$2" "$OUT/err"; } # <status> <text>
 
-# Bad options and values, each named in its line: on the bench's display and with no display.
+# Bad options and values, each named in its line, on the bench's display and with no display
+# (tests/linux/hack.sh tries every kind on the program as built).
 while read -r name args; do
   for display in "$DISPLAY" -; do
     # shellcheck disable=SC2086
@@ -40,9 +41,7 @@ while read -r name args; do
   done
 done <<END
 unknown-option -no-such-option
-unknown-value --clock 3
-volume-too-high -volume 101
-malformed-time -quiet-from 7h30
+bad-value --clock 3
 missing-value -ticks -window-id
 END
 
