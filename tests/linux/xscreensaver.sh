@@ -27,6 +27,8 @@ mkdir -p "$OUT"
 . "$(dirname "$0")/../e2e/lib/chimes.sh"
 e2e_bench "$OUT"
 MONITORS="1280x1024+0+0 1024x768+1280+0"
+STARTED=$(date +%s)
+elapsed() { echo "e2e: $1 done, $(($(date +%s) - STARTED)) s from the start"; } # <what>
 
 # The daemon's user, its home and the sound server's second socket in a folder it may enter;
 # all removed when the script ends.
@@ -103,6 +105,7 @@ without_entry "$XS_HOME/.xscreensaver" >"$OUT/xscreensaver.without"
 check "-register twice: every other line as it was" cmp -s "$OUT/xscreensaver.before" "$OUT/xscreensaver.without"
 check "-register twice: the second run changed nothing" cmp -s "$OUT/xscreensaver.once" "$XS_HOME/.xscreensaver"
 check "-register: the file as it was is kept in .xscreensaver.bak" cmp -s "$OUT/xscreensaver.before" "$XS_HOME/.xscreensaver.bak"
+elapsed "-register"
 
 as_user xscreensaver -no-splash -verbose >"$OUT/daemon.log" 2>&1 &
 e2e_track $!
@@ -170,11 +173,12 @@ until_faked() { # <YYYY-mm-dd HH:MM:SS>
   sleep "$(cat "$OUT/sleep")"
 }
 
-# The registered entry: one instance on each monitor, each showing the bird clock whole.
-check "the daemon starts the registered hack on each monitor" blank 6 vantrel 2
-check "two instances, one on each monitor" [ "$(instances vantrel | wc -w)" -eq 2 ]
-check "each monitor shows the bird clock whole" wait_both registered 0
+# The registered entry: one instance on each monitor (what they draw is checked below, with the
+# entries at a faked time).
+check "the daemon starts the registered hack, once on each monitor" blank 6 vantrel 2
+check "two instances, one a monitor" [ "$(instances vantrel | wc -w)" -eq 2 ]
 check "unblanking ends both" unblank vantrel
+elapsed "the registered entry"
 
 # Each clock at a faked 10:08:30 on both monitors, against its composed picture. How long the
 # instances take to draw varies with the machine's load, so the faked clock is set back to a
@@ -188,6 +192,7 @@ for clock in 0 1 2; do
   monitor_shots "clock$clock"
   check "clock $clock at 10:08:30 on both monitors is the composed picture" both_show "clock$clock" "$clock"
   unblank vantrel || fail "clock $clock: still running 5 s after unblanking"
+  elapsed "clock $clock's picture"
 done
 
 # The time the daemon takes to end a program that ends at once (sleep).
@@ -195,6 +200,7 @@ blank 5 sleep 2 || fail "sleep was not started on both monitors"
 unblank sleep
 PLAIN_MS=$GONE_MS
 echo "unblanking ends sleep after $PLAIN_MS ms"
+elapsed "sleep"
 
 # One recorded run: the list's <n>th entry blanked at the faked <time> for <seconds>, then
 # unblanked. Sets the run's GONE_MS and its recording's silence after the end.
@@ -246,6 +252,7 @@ melody_at=$(awk '{ print $1; exit }' "$OUT/westminster.opening" 2>/dev/null || t
 check "01:00: the melody is heard once, not once per monitor" heard_once westminster "${melody_at:-0}" "$SOUNDS/139.wav" 1.2
 check "unblanking while the Westminster clock ticks: both end soon" ended_soon westminster
 check "nothing is heard after the Westminster clock ended" silent_after_end westminster
+elapsed "the Westminster clock's sounds"
 
 # The bird clock from 13:59:55: ticks, the door, one call and the last call, ticks again.
 run bird "2026-03-03 13:59:55" 2 13
@@ -257,5 +264,6 @@ call_at=$(awk '$2 == "call" { print $1; exit }' "$OUT/bird.txt" 2>/dev/null || t
 check "14:00: the call is heard once, not once per monitor" heard_once bird "${call_at:-0}" "$SOUNDS/203.wav" 0.5
 check "unblanking while the bird clock ticks: both end soon" ended_soon bird
 check "nothing is heard after the bird clock ended" silent_after_end bird
+elapsed "the bird clock's sounds"
 
 finish
