@@ -5,10 +5,9 @@
 # going into the bench's null sink, which is recorded. Checked:
 # - `vantrel -register`, run twice as that user, adds one entry to the list in ~/.xscreensaver,
 #   keeps the file as it was in ~/.xscreensaver.bak and leaves every other line as it was;
-# - on activation the daemon starts the registered hack, one on each monitor, each drawing a
-#   whole clock on its own monitor;
-# - at a faked 10:08:30, each of the three clocks on each monitor is the generator's composed
-#   picture of it at that time (as the Windows checks compare it);
+# - on activation the daemon starts the registered hack, one instance on each monitor;
+# - at a faked 10:08:30, each of the three clocks, whole on each monitor, is the generator's
+#   composed picture of it at that time (as the Windows checks compare it);
 # - at a faked 01:00 the Westminster clock's full-hour melody and one strike, and at 14:00 the
 #   bird's door, call and last call, heard once although two instances run;
 # - unblanking ends both instances within 200 ms of the daemon's SIGTERM, and nothing is heard
