@@ -62,8 +62,11 @@ else
 fi
 grep -v 'running with root privileges' "$OUT/lintian" || true
 
-# The same inputs, the same bytes.
-"$ROOT/tools/deb/make-deb.sh" "$program" "$version" "$homepage" "$OUT/again.deb" >/dev/null
+# The same inputs, the same bytes: built again with the date it was built with (its changelog's,
+# which a later commit would change).
+built=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vantrel/changelog.gz | gunzip | sed -n 's/^ -- .*>  //p')
+SOURCE_DATE_EPOCH=$(date -d "$built" +%s) "$ROOT/tools/deb/make-deb.sh" "$program" "$version" "$homepage" \
+  "$OUT/again.deb" >/dev/null
 cmp -s "$deb" "$OUT/again.deb" && pass "built again, the package is the same byte for byte" ||
   fail "built again, the package differs"
 
