@@ -7,7 +7,8 @@
 #include "gl_api.h"
 #include "clocks/sound_player.h"
 #include "shell/frame_logic.h"
-#include "shell/gl_view.h"
+#include "shell/buffer_probe.h"
+#include "shell/design_view.h"
 #include "shell/glx_window_linux.h"
 #include "shell/view_layout.h"
 
@@ -45,7 +46,7 @@ void LayOutView(HackShell& shell)
 {
     const std::vector<ViewRect> views = LayOutViews({0, 0, shell.glx.nWidth, shell.glx.nHeight}, {}, -1,
                                                     kMonitorsMain, shell.settings.bKeepProportions);
-    SetClockView(*shell.pClock, views.front());
+    ApplyDesignView(*shell.pClock, views.front());
     shell.pClock->m_nRedrawState = kRedrawFull;
     glDisable(GL_SCISSOR_TEST);
 }

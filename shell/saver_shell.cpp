@@ -4,8 +4,8 @@
 #include "clocks/chime_tasks.h"
 #include "clocks/sound_player.h"
 #include "settings/settings_store.h"
+#include "shell/buffer_probe.h"
 #include "shell/frame_logic.h"
-#include "shell/gl_view.h"
 #include "shell/saver_host.h"
 #include "shell/view_layout.h"
 
@@ -345,7 +345,30 @@ void ResizeView(int nWidth, int nHeight)
 
 void SetDesignView(const ViewRect& view)
 {
-    SetClockView(*g_pClock, view);
+    const int nHeight = view.nHeight == 0 ? 1 : view.nHeight;
+    glViewport(view.nX, view.nY, view.nWidth, nHeight);
+    g_pClock->m_nViewX = view.nX;
+    g_pClock->m_nViewY = view.nY;
+    g_pClock->m_nViewHeight = nHeight;
+    g_pClock->m_nViewWidth = view.nWidth;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, 640.0, 480.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+bool InitGLState()
+{
+    glShadeModel(GL_FLAT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
 }
 
 bool ProbeBufferRetention()

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "clocks/Clock.h"
-#include "shell/gl_view.h"
 #include "shell/view_layout.h"
 
 #include <cstdint>
@@ -21,7 +20,7 @@ void ResizeView(int nWidth, int nHeight);
 void SetDesignView(const ViewRect& view);
 // The views of the window on the monitors, as the display settings ask; the model's first.
 void LayOutWindowViews(HWND hWnd);
-// The shared buffer probe (gl_view.h) with the saver window's swap.
+bool InitGLState();
 bool ProbeBufferRetention();
 void DrawFrame();
 // The model's Draw in the main view, then the other views brought up to date.

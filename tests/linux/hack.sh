@@ -18,6 +18,7 @@ mkdir -p "$OUT"
 . "$ROOT/tests/e2e/lib/pictures.sh"
 
 BENCH_DIR=$(mktemp -d /tmp/vantrel-hack.XXXXXX)
+BENCH_WM_STATE= # no window manager: the hack needs none
 : >"$BENCH_DIR/pids"
 cleanup() {
   for pid in $(cat "$BENCH_DIR/pids"); do kill "$pid" 2>/dev/null || true; done
@@ -27,7 +28,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 track() { echo "$1" >>"$BENCH_DIR/pids"; }
 
-bench_start_xvfb main 1024x768x24
+# NOTE: -noreset: a server that resets as its last client leaves refuses the next one for a moment.
+bench_start_xvfb main 1024x768x24 -noreset
 bench_start_xvfb noglx 1024x768x24 -extension GLX
 export DISPLAY="$BENCH_main"
 # No sound server anywhere, and no client that would start one: the clocks run silent.
@@ -67,7 +69,7 @@ done <<'EOF'
 "101" for -volume|-volume 101
 "-5" for --volume|--volume -5
 "24:00" for -quiet-from|-quiet-from 24:00
-"7.30" for -quiet-until|--quiet-until 7.30
+"7.30" for --quiet-until|--quiet-until 7.30
 "0x" for -window-id|-window-id 0x
 "abc" for --window-id|--window-id abc
 -clock needs a value|-no-ticks -clock
@@ -92,21 +94,27 @@ env -u DISPLAY "$HACK" --help >"$OUT/help.txt" 2>&1 || help_status=$?
 prints_help() { [ "$help_status" = 0 ] && grep -q -- "-window-id ID" "$OUT/help.txt"; }
 check "--help prints the options and exits 0" prints_help
 
-# Starts the hack on the faked clock with <args...>, its log in $OUT/<name>.log; sets PID.
+# Sleeps to the next whole second of the real clock.
+whole_second() { sleep "$(awk -v ns="$(date +%N)" 'BEGIN { printf "%.3f", 1 - ns / 1e9 }')"; }
+# Starts the hack with <args...>, its log in $OUT/<name>.log; sets PID. Its clock reads
+# 10:08:22 on a whole second of the real clock, START, and runs on from there.
 start_hack() { # <name> <args...>
   name=$1; shift
   FAKE_TIME_FILE="$OUT/$name.time"
-  fake_now "2026-03-03 10:08:00"
-  faked "$HACK" "$@" >"$OUT/$name.log" 2>&1 &
+  whole_second
+  fake_now "2026-03-03 10:08:22"
+  START=$(date +%s)
+  faked exec "$HACK" "$@" >"$OUT/$name.log" 2>&1 &
   PID=$!
   track "$PID"
 }
-# Brings the faked clock to 10:08:30.5, the composed picture's time, and screenshots <window>:
-# the offset is set on a whole second of the real clock, and libfaketime reads it within one.
+# Screenshots <window> when the hack's clock reads 10:08:30.5, the composed picture's time.
 shoot_at_composed_time() { # <window> <file>
-  sleep "$(awk -v ns="$(date +%N)" 'BEGIN { printf "%.3f", 1 - ns / 1e9 }')"
-  fake_now "2026-03-03 10:08:29"
-  sleep 1.5
+  wait_s=$(awk -v start="$START" -v now="$(date +%s.%N)" 'BEGIN { printf "%.3f", start + 8.5 - now }')
+  case $wait_s in
+    -*) echo "the hack's clock is past 10:08:30 before its first picture"; return 1 ;;
+  esac
+  sleep "$wait_s"
   import -window "$1" "$2"
 }
 # Waits up to <seconds> for <pid> to end; sets EXITED to its status, or "running".
@@ -139,7 +147,7 @@ until own=$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null); do
 done
 check "its own window is up" [ -n "$own" ]
 check "the bird clock on its own window is the composed picture" shows_clock own 0 "$own"
-xdotool key --window "$own" a
+xdotool mousemove 320 240 key a
 wait_end "$PID" 5
 check "a key closes its own window, status 0 ($EXITED)" [ "$EXITED" = 0 ]
 
