@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
 # test, `make dist` builds the packages. Each target first installs the Debian packages it needs.
-.PHONY: all run test test-4k assets bench soak clean deps-build deps-native deps-bench deps-dist x64 x86 native dist dist-check fuzz fuzzers deps-fuzz
+.PHONY: all run test test-4k assets bench soak clean deps-build deps-native deps-linux deps-bench deps-dist x64 x86 native linux dist dist-check fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -8,6 +8,8 @@ deps-build:
 	@tools/deps.sh build
 deps-native:
 	@tools/deps.sh native
+deps-linux:
+	@tools/deps.sh linux
 deps-bench:
 	@tools/deps.sh bench
 deps-fuzz:
@@ -24,6 +26,8 @@ x86: deps-build build/windows-x86/build.ninja
 	cmake --build build/windows-x86
 native: deps-native build/native/build.ninja
 	cmake --build build/native
+linux: deps-linux build/linux/build.ninja
+	cmake --build build/linux
 fuzzers: deps-fuzz build/fuzz/build.ninja
 	cmake --build build/fuzz
 
@@ -32,7 +36,7 @@ fuzzers: deps-fuzz build/fuzz/build.ninja
 run: deps-bench x64
 	tests/bench/run-saver.sh build/windows-x64 $(CLOCK)
 
-test: deps-bench x64 x86 native fuzzers
+test: deps-bench x64 x86 native linux fuzzers
 	tests/bench/run-tests.sh
 
 # Runs each fuzz target for FUZZ_SECONDS from its committed corpus; findings go to build/fuzz/runs/.

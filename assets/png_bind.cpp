@@ -2,9 +2,7 @@
 #include "assets/png_bind.h"
 
 #include "assets/png_decode.h"
-
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 namespace {
 

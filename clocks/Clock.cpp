@@ -4,9 +4,7 @@
 #include "assets/png_texture.h"
 #include "clocks/local_time.h"
 #include "clocks/quiet_hours.h"
-
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 CClock::CClock()
     : m_bTicTac(false), m_bBellHours(false), m_bBellHalfHours(false), m_bBellQuarterHours(false),

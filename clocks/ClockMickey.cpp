@@ -5,9 +5,7 @@
 #include "clocks/hand_angles.h"
 #include "clocks/sound_player.h"
 #include "clocks/tick_detector.h"
-
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <iterator>
 

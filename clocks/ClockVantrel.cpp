@@ -6,9 +6,7 @@
 #include "clocks/chime_tasks.h"
 #include "clocks/hand_angles.h"
 #include "clocks/sound_player.h"
-
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <iterator>
 

@@ -6,10 +6,7 @@
 #include "clocks/hand_angles.h"
 #include "clocks/sound_player.h"
 #include "clocks/westminster_chimes.h"
-
-#include <windows.h>
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl_api.h"
 
 #include <iterator>
 

@@ -21,8 +21,15 @@ set(CMAKE_C_FLAGS "${CMAKE_C_FLAGS} ${VANTREL_PREFIX_MAPS}")
 set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} ${VANTREL_PREFIX_MAPS}")
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -Wl,--no-insert-timestamp")
 
+# The shared sources take OpenGL through the platform's header (clocks/gl_api_win32.h).
+set(VANTREL_PLATFORM win32)
+configure_file(${CMAKE_SOURCE_DIR}/clocks/gl_api.h.in ${CMAKE_BINARY_DIR}/generated/gl_api.h @ONLY)
+
 # Everything of the saver except its entry point and the model factory, so that tests can link it.
+# The *_win32 files are Windows' side of the seams that the clocks share with Linux.
 add_library(vantrel_win STATIC
+  assets/embedded_data_win32.cpp
+  assets/picture_stream_win32.cpp
   assets/png_bind.cpp
   assets/png_texture.cpp
   clocks/Clock.cpp
@@ -31,6 +38,8 @@ add_library(vantrel_win STATIC
   clocks/ClockWestminster.cpp
   clocks/chime_tasks.cpp
   clocks/local_time.cpp
+  clocks/local_time_win32.cpp
+  clocks/sound_backend_win32.cpp
   clocks/sound_player.cpp
   settings/about_dialog.cpp
   settings/config_dialog.cpp
