@@ -31,6 +31,11 @@ linux: deps-linux build/linux/build.ninja
 fuzzers: deps-fuzz build/fuzz/build.ninja
 	cmake --build build/fuzz
 
+# The Debian package of the Linux hack, build/linux/vantrel_<version>_amd64.deb (tools/deb/).
+.PHONY: deb
+deb: linux
+	cmake --build build/linux --target deb
+
 # Full-screen saver on the current X display, or on a virtual one with a screenshot.
 # CLOCK=0, 1 or 2 picks the clock (bird clock, Westminster, alarm clock) and keeps the choice.
 # PLATFORM=linux shows the Linux hack instead, in a window of its own (CLOCK picks the clock

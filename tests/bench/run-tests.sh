@@ -24,6 +24,9 @@ export VANTREL_RETAKES
 rm -f "$VANTREL_RETAKES"
 ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j2 \
   --resource-spec-file "$PWD/tests/bench/resources.json" || status=1
+# The Linux hack's tests, its package's and its sound's, on this bench's sound server; the
+# scripts among them start displays of their own.
+ctest --test-dir build/linux --output-on-failure --timeout 600 -j2 || status=1
 echo "run-tests: Wine ended a test program at once, with no output, $(cat "$WINEPREFIX.restarts" 2>/dev/null | wc -l) time(s)"
 echo "run-tests: recordings taken again (check_retake), $(cat "$VANTREL_RETAKES" 2>/dev/null | wc -l) time(s)"
 cat "$VANTREL_RETAKES" 2>/dev/null || true
