@@ -27,7 +27,10 @@ trap cleanup EXIT INT TERM
 bench_start_xvfb main 1024x768x24
 export DISPLAY="$BENCH_main"
 "$hack" -root -clock "$clock" &
-echo $! >>"$BENCH_DIR/pids"
+shown=$!
 sleep 4
 import -window root build/screenshot.png
+# The hack goes before its display does.
+kill "$shown"
+wait "$shown" || true
 echo "No X display: ran the hack on a virtual one; screenshot in build/screenshot.png"
