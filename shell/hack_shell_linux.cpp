@@ -40,13 +40,6 @@ int64_t MonotonicNanoseconds()
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// The next frame redraws the whole view: nothing of what was on the window may stay.
-void RedrawWholeView(HackShell& shell)
-{
-    shell.pClock->m_nRedrawState = kRedrawFull;
-    glDisable(GL_SCISSOR_TEST);
-}
-
 // One design view over the whole window (XScreenSaver runs one hack per monitor), at 4:3 with
 // black bars when proportions are kept.
 void LayOutView(HackShell& shell)
@@ -54,7 +47,7 @@ void LayOutView(HackShell& shell)
     const std::vector<ViewRect> views = LayOutViews({0, 0, shell.glx.nWidth, shell.glx.nHeight}, {}, -1,
                                                     kMonitorsMain, shell.settings.bKeepProportions);
     ApplyDesignView(*shell.pClock, views.front());
-    RedrawWholeView(shell);
+    shell.pClock->RedrawWholeView();
 }
 
 void RunProbePhase(HackShell& shell)
@@ -120,7 +113,7 @@ void OnConfigure(HackShell& shell, const XConfigureEvent& event)
 void OnExpose(HackShell& shell, const XExposeEvent& event)
 {
     if (event.count == 0)
-        RedrawWholeView(shell);
+        shell.pClock->RedrawWholeView();
 }
 
 void OnClientMessage(HackShell& shell, const XClientMessageEvent& event)

@@ -2,7 +2,8 @@
 # The Linux hack on Xvfb with Mesa, with no sound server: each clock at a faked 10:08:30 on a
 # window of its own, on a window given by -window-id and on XScreenSaver's (XSCREENSAVER_WINDOW
 # with --root), each screenshot against the generator's composed picture; how each ends (a key,
-# its window going, SIGTERM with the time it takes); bad options, no display and no OpenGL.
+# its window going, SIGTERM with the time it takes); bad options, no display and no OpenGL;
+# -register run twice.
 # usage: tests/linux/hack.sh <linux build dir>
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -96,6 +97,20 @@ check "--help prints the options and exits 0" prints_help
 
 # Sleeps to the next whole second of the real clock.
 whole_second() { sleep "$(awk -v ns="$(date +%N)" 'BEGIN { printf "%.3f", 1 - ns / 1e9 }')"; }
+# -register twice, with no display: one entry in ~/.xscreensaver, the file as it was kept beside it.
+mkdir -p "$OUT/home"
+printf 'mode:\t\tone\nselected:\t0\n' >"$OUT/home/.xscreensaver"
+cp "$OUT/home/.xscreensaver" "$OUT/xscreensaver.before"
+register_status=0
+for _ in 1 2; do
+  HOME="$OUT/home" env -u DISPLAY "$HACK" --register >>"$OUT/register.txt" 2>&1 || register_status=1
+done
+registered_once() {
+  [ "$register_status" = 0 ] && [ "$(grep -c 'vantrel --root' "$OUT/home/.xscreensaver")" = 1 ] &&
+    cmp -s "$OUT/home/.xscreensaver.bak" "$OUT/xscreensaver.before"
+}
+check "-register twice: one entry, the old file kept as .bak" registered_once
+
 # Starts the hack with <args...>, its log in $OUT/<name>.log; sets PID. Its clock reads
 # 10:08:22 on a whole second of the real clock, START, and runs on from there.
 start_hack() { # <name> <args...>
