@@ -204,6 +204,23 @@ check "SIGTERM ends it with status 0 ($EXITED) within 2 s ($stop_ms ms)" [ "$EXI
 check "no sound server: nothing said about it" [ ! -s "$OUT/xscreensaver.log" ]
 kill "$TOOL"
 
+# -keep-proportions on a 16:9 window: the whole clock at 4:3 in the middle, black bars beside it.
+kept_proportions() { # <window>
+  n=0
+  until import -window "$1" "$OUT/kept.png" && convert "$OUT/kept.png" -crop 600x450+100+0 +repage "$OUT/kept-view.png" &&
+    clock_matches "$OUT/kept-view.png" 0 any; do
+    n=$((n + 1)); [ "$n" -lt 30 ] || return 1
+    sleep 0.5
+  done
+  for bar in 100x450+0+0 100x450+700+0; do
+    [ "$(convert "$OUT/kept.png" -crop "$bar" +repage -colorspace gray -format '%[fx:maxima]' info:)" = 0 ] || return 1
+  done
+}
+start_window 800 450
+start_hack kept -window-id "$FOREIGN" -keep-proportions
+check "-keep-proportions: the clock at 4:3 between black bars" kept_proportions "$FOREIGN"
+kill "$PID" "$TOOL"
+
 # The root window, stretched over the whole screen; SIGINT ends it as SIGTERM does.
 start_hack root -root -clock 1
 check "Westminster on the root window" wait_picture "$OUT/root.png" 1 root
