@@ -154,17 +154,33 @@ shows_clock() { # <name> <clock> <window>
   clock_matches "$OUT/$1.png" "$2"
 }
 
+# Waits up to 15 s for the hack's own window; sets own (its id).
+own_window_up() {
+  n=0
+  until own=$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null); do
+    n=$((n + 1)); [ "$n" -lt 150 ] || return 1; sleep 0.1
+  done
+}
+
 # The bird clock on a window of its own, closed by a key.
 start_hack own -clock 0
-n=0
-until own=$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null); do
-  n=$((n + 1)); [ "$n" -lt 150 ] || break; sleep 0.1
-done
-check "its own window is up" [ -n "$own" ]
+check "its own window is up" own_window_up
 check "the bird clock on its own window is the composed picture" shows_clock own 0 "$own"
 xdotool mousemove 320 240 key a
 wait_end "$PID" 5
 check "a key closes its own window, status 0 ($EXITED)" [ "$EXITED" = 0 ]
+
+# A click, and the window manager's close, close it too.
+start_hack own-click
+own_window_up
+xdotool mousemove 320 240 click 1
+wait_end "$PID" 5
+check "a click closes its own window, status 0 ($EXITED)" [ "$EXITED" = 0 ]
+start_hack own-close
+own_window_up
+"$WINDOW_TOOL" close "$own"
+wait_end "$PID" 5
+check "the window manager's close closes it, status 0 ($EXITED)" [ "$EXITED" = 0 ]
 
 # Starts a window of another program's of <width> <height>; sets FOREIGN (its id) and TOOL.
 start_window() {
