@@ -275,10 +275,11 @@ public:
     ~CRecorder() { std::remove(m_path.c_str()); }
     std::vector<float> Samples() const
     {
-        std::ifstream file(m_path, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
-        std::vector<float> samples(bytes.size() / sizeof(float));
-        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        std::ifstream file(m_path, std::ios::binary | std::ios::ate);
+        const std::streamoff nBytes = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+        std::vector<float> samples(static_cast<size_t>(std::max<std::streamoff>(nBytes, 0)) / sizeof(float));
+        file.seekg(0);
+        file.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
         return samples;
     }
     size_t Length(double dSeconds) const { return static_cast<size_t>(dSeconds * m_nRate); }
