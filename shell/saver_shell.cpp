@@ -156,8 +156,7 @@ LRESULT OnSize(HWND hWnd)
     if (!g_hRC || !g_pClock)
         return 0;
     LayOutWindowViews(hWnd);
-    g_pClock->m_nRedrawState = kRedrawFull;
-    glDisable(GL_SCISSOR_TEST);
+    g_pClock->RedrawWholeView();
     return 0;
 }
 
@@ -342,33 +341,7 @@ void ResizeView(int nWidth, int nHeight)
     SetDesignView({0, 0, nWidth, nHeight});
 }
 
-void SetDesignView(const ViewRect& view)
-{
-    const int nHeight = view.nHeight == 0 ? 1 : view.nHeight;
-    glViewport(view.nX, view.nY, view.nWidth, nHeight);
-    g_pClock->m_nViewX = view.nX;
-    g_pClock->m_nViewY = view.nY;
-    g_pClock->m_nViewHeight = nHeight;
-    g_pClock->m_nViewWidth = view.nWidth;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 640.0, 480.0, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-bool InitGLState()
-{
-    glShadeModel(GL_FLAT);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    return true;
-}
+void SetDesignView(const ViewRect& view) { ApplyDesignView(*g_pClock, view); }
 
 bool ProbeBufferRetention()
 {
