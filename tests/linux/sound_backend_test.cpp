@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -477,6 +478,40 @@ TEST_F(LinuxSound, WithoutAServerEveryPlayReturnsAtOnceAndSilently)
         EXPECT_EQ(probe.End(0), 0);
         EXPECT_EQ(probe.Errors(), "");
     }
+}
+
+TEST_F(LinuxSound, AServerThatGoesAwayEndsTheSoundAndLaterOnesReturnAtOnce)
+{
+    // A sound server of this test's own, ended while the probe's melody plays from it.
+    const std::string folder = testing::TempDir() + "gone_pulse_" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const std::string address = "unix:" + folder + "/native";
+    CChild server({"/usr/bin/pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "-n",
+                   "--load=module-null-sink sink_name=gone",
+                   "--load=module-native-protocol-unix auth-anonymous=1 socket=" + folder + "/native"},
+                  {"HOME=" + folder, "XDG_RUNTIME_DIR=" + folder}, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder + "/native"); })) << "the server did not start";
+    const auto Playing = [&] {
+        CChild list({"/usr/bin/pactl", "-s", address, "list", "short", "sink-inputs"}, {}, nullptr);
+        return !list.NextLine().empty();
+    };
+    CChild probe({VANTREL_SOUND_PROBE, "sync", "139", "sync", "202", "sync", "203"}, {"PULSE_SERVER=" + address},
+                 nullptr);
+    ASSERT_TRUE(WaitFor(Playing)) << "the melody never played";
+    server.End(SIGKILL);
+    const auto ended = Clock::now();
+    EXPECT_EQ(probe.NextLine().rfind("sync 139", 0), 0u) << "the melody's play did not return";
+    EXPECT_LT(SecondsSince(ended), 1.0);
+    for (const char* pszLine : {"sync 202", "sync 203"}) {
+        const std::string line = probe.NextLine();
+        ASSERT_EQ(line.rfind(pszLine, 0), 0u) << line;
+        EXPECT_LT(std::stod(line.substr(line.rfind(' '))) / 1000, 0.25) << line;
+    }
+    EXPECT_EQ(probe.End(0), 0);
+    EXPECT_EQ(probe.Errors(), "");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LinuxSound, OneProcessPerDisplayPlaysAndAnotherTakesOver)
