@@ -49,7 +49,9 @@ constexpr int kDoor = 202;
 constexpr int kCall = 203;
 
 constexpr float kSilence = 1e-3f;      // -60 dBFS: the null sink records exact zeros between sounds
-constexpr double kHeardScore = 0.9;    // normalised correlation of a sound with its recording
+// The normalised correlation that counts as a sound heard: a busy machine's recording stutters
+// now and then, and a true sound scored 0.87 there; the bird's door and call score 0.1 on each other.
+constexpr double kHeardScore = 0.7;
 const Seconds kPatience{5};            // the longest any awaited condition may take
 constexpr double kSkip = 0.025;        // seconds at a sound's start that the recording may lack
 
