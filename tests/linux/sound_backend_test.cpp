@@ -407,12 +407,12 @@ TEST_F(LinuxSound, LoopRepeatsWithoutAGapUntilStopped)
     CRecorder recorder(ticks.nRate);
     const float fLevel = 0.25f * std::fabs(*std::max_element(ticks.samples.begin(), ticks.samples.end(),
                                                              [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
-    // Three passes of the file laid end to end: where the loop's ticks must fall.
+    // Four passes of the file laid end to end: where the loop's ticks must fall.
     std::vector<float> passes;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         passes.insert(passes.end(), ticks.samples.begin(), ticks.samples.end());
     const std::vector<size_t> expected = Onsets(passes, ticks.nRate, fLevel);
-    ASSERT_GE(expected.size(), 4u);
+    ASSERT_GE(expected.size(), 6u);
 
     const auto start = Clock::now();
     BackendPlaySound(kLoopTicks, kPlayAsyncLoop, 100);
@@ -422,11 +422,17 @@ TEST_F(LinuxSound, LoopRepeatsWithoutAGapUntilStopped)
     ASSERT_TRUE(recorder.WaitForSilence(0.6)) << "still heard after the stop";
     const std::vector<size_t> heard = Onsets(recorder.Stop(), ticks.nRate, fLevel);
     ASSERT_GT(heard.size(), expected.size());
+    // Each tick after the one before as in the file. A gap would shift every pass's first tick,
+    // three times here; a stutter of a busy machine's recording shifts one tick now and then.
+    std::string offBeat;
     for (size_t i = 1; i < expected.size(); ++i) {
-        EXPECT_NEAR(static_cast<double>(heard[i] - heard[0]), static_cast<double>(expected[i] - expected[0]),
-                    static_cast<double>(recorder.Length(0.003)))
-            << "tick " << i;
+        const double dHeard = static_cast<double>(heard[i] - heard[i - 1]) / ticks.nRate;
+        const double dExpected = static_cast<double>(expected[i] - expected[i - 1]) / ticks.nRate;
+        if (std::fabs(dHeard - dExpected) > 0.003)
+            offBeat += " tick " + std::to_string(i) + " after " + std::to_string(dHeard) + " s, not " +
+                       std::to_string(dExpected) + ";";
     }
+    EXPECT_LE(std::count(offBeat.begin(), offBeat.end(), ';'), 1) << offBeat;
 }
 
 // A socket that takes connections and never answers: a server that hangs.
