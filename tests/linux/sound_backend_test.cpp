@@ -486,13 +486,32 @@ TEST_F(LinuxSound, WithoutAServerEveryPlayReturnsAtOnceAndSilently)
     }
 }
 
+// A folder of the test's own (for a sound server's socket), gone with the test.
+class CTempFolder {
+public:
+    explicit CTempFolder(const std::string& name)
+        : m_path(testing::TempDir() + name + "_" + std::to_string(getpid()))
+    {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directory(m_path);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all);
+    }
+    ~CTempFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 TEST_F(LinuxSound, AServerThatGoesAwayEndsTheSoundAndLaterOnesReturnAtOnce)
 {
     // A sound server of this test's own, ended while the probe's melody plays from it.
-    const std::string folder = testing::TempDir() + "gone_pulse_" + std::to_string(getpid());
-    std::filesystem::remove_all(folder);
-    ASSERT_TRUE(std::filesystem::create_directory(folder));
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const CTempFolder serverFolder("gone_pulse");
+    const std::string& folder = serverFolder.Path();
     const std::string address = "unix:" + folder + "/native";
     CChild server({"/usr/bin/pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "-n",
                    "--load=module-null-sink sink_name=gone",
@@ -517,7 +536,6 @@ TEST_F(LinuxSound, AServerThatGoesAwayEndsTheSoundAndLaterOnesReturnAtOnce)
     }
     EXPECT_EQ(probe.End(0), 0);
     EXPECT_EQ(probe.Errors(), "");
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LinuxSound, OneProcessPerDisplayPlaysAndAnotherTakesOver)
