@@ -56,7 +56,9 @@ check "a display that does not exist: status 1 and one line naming it" one_line 
 # with 0 on SIGTERM, silent on standard error.
 FAKE_TIME_FILE="$OUT/faked"
 fake_now "2026-03-03 00:59:57"
-faked "$HACK" -root -clock 1 >/dev/null 2>"$OUT/silent.err" &
+# NOTE: not through faked, a shell function, whose background subshell $! would name.
+LD_PRELOAD=$FAKETIME_LIB FAKETIME_TIMESTAMP_FILE="$FAKE_TIME_FILE" FAKETIME_CACHE_DURATION=1 NO_FAKE_STAT=1 \
+  DONT_FAKE_MONOTONIC=1 "$HACK" -root -clock 1 >/dev/null 2>"$OUT/silent.err" &
 SAVER=$!
 e2e_track "$SAVER"
 check "no sound server: the Westminster clock is drawn" wait_picture "$OUT/silent.png" 1
