@@ -4,23 +4,11 @@
 #include "assets/png_texture.h"
 #include "clocks/bird_calls.h"
 #include "clocks/chime_tasks.h"
-#include "clocks/hand_angles.h"
-#include "clocks/sound_player.h"
 #include "gl_api.h"
 
 #include <iterator>
 
-uint32_t g_nBirdRedrawCount = 0;
-TickDetector g_birdTicks;
-
-namespace {
-
-enum BirdList { kListCase, kListPendulum, kListBird, kListHourHand, kListMinuteHand, kListCap, kListCount };
-
-constexpr float kPivotX = 323.0f;
-constexpr float kPivotY = 235.0f;
-
-} // namespace
+CClockVantrel::CClockVantrel() : CClock(kBirdClockBoxes) {}
 
 bool CClockVantrel::Init()
 {
@@ -95,48 +83,28 @@ bool CClockVantrel::Init()
 
 void CClockVantrel::Draw(float fSeconds)
 {
-    if (m_bTicTac && !m_bBirdOut.load(std::memory_order_relaxed) && !IsQuietNow()) {
-        const unsigned nTicks = DetectTicks(g_birdTicks, fSeconds);
-        if (nTicks & kTickTic)
-            PlayClockSound(kSoundTic, kPlayAsync);
-        if (nTicks & kTickTac)
-            PlayClockSound(kSoundTac, kPlayAsync);
-    }
+    PlayTicks(fSeconds, m_bBirdOut.load(std::memory_order_relaxed));
 
     glClear(GL_COLOR_BUFFER_BIT);
 
     glPushMatrix();
-    glTranslatef(320.0f, 320.0f, 0.0f);
-    glRotated(12.0 * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
+    glTranslatef(kPendulumX, kPendulumY, 0.0f);
+    glRotated(kPendulumDegrees * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
     glCallList(m_nListBase + kListPendulum);
     glPopMatrix();
 
     glCallList(m_nListBase + kListCase);
 
-    const bool bFull = m_nRedrawState == kRedrawFull || m_nRedrawState == kRedrawFullBack;
-    const bool bHands = m_nRedrawState == kRedrawHands || m_nRedrawState == kRedrawHandsBack;
-    if (bFull)
+    if (DrawsWholePicture())
         glCallList(m_nBannerList);
-    if (bFull || bHands) {
+    if (DrawsHands()) {
         if (m_bBirdOut.load(std::memory_order_relaxed))
             glCallList(m_nListBase + kListBird);
-        const int nHour = m_nHour.load(std::memory_order_relaxed);
-        const int nMinute = m_nMinute.load(std::memory_order_relaxed);
-        glPushMatrix();
-        glTranslatef(kPivotX, kPivotY, 0.0f);
-        glRotated(HourHandAngle(nHour, nMinute, kOffsetHandPointsLeft), 0.0, 0.0, 1.0);
-        glCallList(m_nListBase + kListHourHand);
-        glPopMatrix();
-        glPushMatrix();
-        glTranslatef(kPivotX, kPivotY, 0.0f);
-        glRotated(MinuteHandAngle(nMinute, m_nSecond, kOffsetHandPointsLeft), 0.0, 0.0, 1.0);
-        glCallList(m_nListBase + kListMinuteHand);
-        glPopMatrix();
+        DrawHands(kHands, m_nListBase);
         glCallList(m_nListBase + kListCap);
     }
 
-    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, g_nBirdRedrawCount), kBirdClockBoxes,
-                    m_nRedrawState);
+    RedrawStepAfterDraw();
 }
 
 void CClockVantrel::Update()
@@ -146,7 +114,7 @@ void CClockVantrel::Update()
     if (!IsQuietNow() &&
         BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours))
         StartChimeTask(BirdCallTask, this);
-    ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nBirdRedrawCount), kBirdClockBoxes, m_nRedrawState);
+    RedrawStepAfterUpdate();
 }
 
 void BirdCallTask(void* pModel)

@@ -3,7 +3,7 @@ find_package(X11 REQUIRED)
 
 add_executable(vantrel
   clocks/clock_factory.cpp
-  shell/gl_view.cpp
+  shell/buffer_probe.cpp
   shell/glx_window_linux.cpp
   shell/hack_main_linux.cpp
   shell/hack_shell_linux.cpp)

@@ -44,7 +44,8 @@ add_library(vantrel_win STATIC
   settings/about_dialog.cpp
   settings/config_dialog.cpp
   settings/settings_store.cpp
-  shell/gl_view.cpp
+  shell/buffer_probe.cpp
+  shell/design_view.cpp
   shell/saver_host.cpp
   shell/saver_shell.cpp)
 target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR})

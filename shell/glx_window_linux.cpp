@@ -146,6 +146,10 @@ bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindo
         ReleaseGlxWindow(glx);
         return false;
     }
+    // NOTE: someone else's window may go at any moment; the frames drawn before its DestroyNotify
+    // arrives fail with BadWindow or BadDrawable, which must not end the process as Xlib's own
+    // handler would. The DestroyNotify then ends the loop.
+    XSetErrorHandler(NoteXError);
     return true;
 }
 

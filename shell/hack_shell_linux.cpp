@@ -7,7 +7,8 @@
 #include "gl_api.h"
 #include "clocks/sound_player.h"
 #include "shell/frame_logic.h"
-#include "shell/gl_view.h"
+#include "shell/buffer_probe.h"
+#include "shell/design_view.h"
 #include "shell/glx_window_linux.h"
 #include "shell/view_layout.h"
 
@@ -40,14 +41,13 @@ int64_t MonotonicNanoseconds()
 }
 
 // One design view over the whole window (XScreenSaver runs one hack per monitor), at 4:3 with
-// black bars when proportions are kept; the next frame redraws everything.
+// black bars when proportions are kept.
 void LayOutView(HackShell& shell)
 {
     const std::vector<ViewRect> views = LayOutViews({0, 0, shell.glx.nWidth, shell.glx.nHeight}, {}, -1,
                                                     kMonitorsMain, shell.settings.bKeepProportions);
-    SetClockView(*shell.pClock, views.front());
-    shell.pClock->m_nRedrawState = kRedrawFull;
-    glDisable(GL_SCISSOR_TEST);
+    ApplyDesignView(*shell.pClock, views.front());
+    shell.pClock->RedrawWholeView();
 }
 
 void RunProbePhase(HackShell& shell)
@@ -113,7 +113,7 @@ void OnConfigure(HackShell& shell, const XConfigureEvent& event)
 void OnExpose(HackShell& shell, const XExposeEvent& event)
 {
     if (event.count == 0)
-        shell.pClock->m_nRedrawState = kRedrawFull;
+        shell.pClock->RedrawWholeView();
 }
 
 void OnClientMessage(HackShell& shell, const XClientMessageEvent& event)

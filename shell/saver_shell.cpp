@@ -4,8 +4,8 @@
 #include "clocks/chime_tasks.h"
 #include "clocks/sound_player.h"
 #include "settings/settings_store.h"
+#include "shell/buffer_probe.h"
 #include "shell/frame_logic.h"
-#include "shell/gl_view.h"
 #include "shell/saver_host.h"
 #include "shell/view_layout.h"
 
@@ -157,8 +157,7 @@ LRESULT OnSize(HWND hWnd)
     if (!g_hRC || !g_pClock)
         return 0;
     LayOutWindowViews(hWnd);
-    g_pClock->m_nRedrawState = kRedrawFull;
-    glDisable(GL_SCISSOR_TEST);
+    g_pClock->RedrawWholeView();
     return 0;
 }
 
@@ -343,10 +342,7 @@ void ResizeView(int nWidth, int nHeight)
     SetDesignView({0, 0, nWidth, nHeight});
 }
 
-void SetDesignView(const ViewRect& view)
-{
-    SetClockView(*g_pClock, view);
-}
+void SetDesignView(const ViewRect& view) { ApplyDesignView(*g_pClock, view); }
 
 bool ProbeBufferRetention()
 {

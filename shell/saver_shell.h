@@ -4,7 +4,7 @@
 #pragma once
 
 #include "clocks/Clock.h"
-#include "shell/gl_view.h"
+#include "shell/design_view.h"
 #include "shell/view_layout.h"
 
 #include <cstdint>
@@ -17,11 +17,10 @@ bool CreateGLContext(HWND hWnd);
 void ReleaseGL(HGLRC hRC, HWND hWnd, HDC hDC);
 // One design view over a client area of the given size.
 void ResizeView(int nWidth, int nHeight);
-// The model's design view: viewport, projection, and the model's view fields.
+// The model's design view (ApplyDesignView on g_pClock).
 void SetDesignView(const ViewRect& view);
 // The views of the window on the monitors, as the display settings ask; the model's first.
 void LayOutWindowViews(HWND hWnd);
-// The shared buffer probe (gl_view.h) with the saver window's swap.
 bool ProbeBufferRetention();
 void DrawFrame();
 // The model's Draw in the main view, then the other views brought up to date.

@@ -2,7 +2,8 @@
 # The Linux hack on Xvfb with Mesa, with no sound server: each clock at a faked 10:08:30 on a
 # window of its own, on a window given by -window-id and on XScreenSaver's (XSCREENSAVER_WINDOW
 # with --root), each screenshot against the generator's composed picture; how each ends (a key,
-# its window going, SIGTERM with the time it takes); bad options, no display and no OpenGL.
+# its window going, SIGTERM with the time it takes); bad options, no display and no OpenGL;
+# -register run twice.
 # usage: tests/linux/hack.sh <linux build dir>
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,6 +19,7 @@ mkdir -p "$OUT"
 . "$ROOT/tests/e2e/lib/pictures.sh"
 
 BENCH_DIR=$(mktemp -d /tmp/vantrel-hack.XXXXXX)
+BENCH_WM_STATE= # no window manager: the hack needs none
 : >"$BENCH_DIR/pids"
 cleanup() {
   for pid in $(cat "$BENCH_DIR/pids"); do kill "$pid" 2>/dev/null || true; done
@@ -27,7 +29,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 track() { echo "$1" >>"$BENCH_DIR/pids"; }
 
-bench_start_xvfb main 1024x768x24
+# NOTE: -noreset: a server that resets as its last client leaves refuses the next one for a moment.
+bench_start_xvfb main 1024x768x24 -noreset
 bench_start_xvfb noglx 1024x768x24 -extension GLX
 export DISPLAY="$BENCH_main"
 # No sound server anywhere, and no client that would start one: the clocks run silent.
@@ -67,7 +70,7 @@ done <<'EOF'
 "101" for -volume|-volume 101
 "-5" for --volume|--volume -5
 "24:00" for -quiet-from|-quiet-from 24:00
-"7.30" for -quiet-until|--quiet-until 7.30
+"7.30" for --quiet-until|--quiet-until 7.30
 "0x" for -window-id|-window-id 0x
 "abc" for --window-id|--window-id abc
 -clock needs a value|-no-ticks -clock
@@ -92,21 +95,41 @@ env -u DISPLAY "$HACK" --help >"$OUT/help.txt" 2>&1 || help_status=$?
 prints_help() { [ "$help_status" = 0 ] && grep -q -- "-window-id ID" "$OUT/help.txt"; }
 check "--help prints the options and exits 0" prints_help
 
-# Starts the hack on the faked clock with <args...>, its log in $OUT/<name>.log; sets PID.
+# Sleeps to the next whole second of the real clock.
+whole_second() { sleep "$(awk -v ns="$(date +%N)" 'BEGIN { printf "%.3f", 1 - ns / 1e9 }')"; }
+# -register twice, with no display: one entry in ~/.xscreensaver, the file as it was kept beside it.
+mkdir -p "$OUT/home"
+printf 'mode:\t\tone\nselected:\t0\n' >"$OUT/home/.xscreensaver"
+cp "$OUT/home/.xscreensaver" "$OUT/xscreensaver.before"
+register_status=0
+for _ in 1 2; do
+  HOME="$OUT/home" env -u DISPLAY "$HACK" --register >>"$OUT/register.txt" 2>&1 || register_status=1
+done
+registered_once() {
+  [ "$register_status" = 0 ] && [ "$(grep -c 'vantrel --root' "$OUT/home/.xscreensaver")" = 1 ] &&
+    cmp -s "$OUT/home/.xscreensaver.bak" "$OUT/xscreensaver.before"
+}
+check "-register twice: one entry, the old file kept as .bak" registered_once
+
+# Starts the hack with <args...>, its log in $OUT/<name>.log; sets PID. Its clock reads
+# 10:08:22 on a whole second of the real clock, START, and runs on from there.
 start_hack() { # <name> <args...>
   name=$1; shift
   FAKE_TIME_FILE="$OUT/$name.time"
-  fake_now "2026-03-03 10:08:00"
-  faked "$HACK" "$@" >"$OUT/$name.log" 2>&1 &
+  whole_second
+  fake_now "2026-03-03 10:08:22"
+  START=$(date +%s)
+  faked exec "$HACK" "$@" >"$OUT/$name.log" 2>&1 &
   PID=$!
   track "$PID"
 }
-# Brings the faked clock to 10:08:30.5, the composed picture's time, and screenshots <window>:
-# the offset is set on a whole second of the real clock, and libfaketime reads it within one.
+# Screenshots <window> when the hack's clock reads 10:08:30.5, the composed picture's time.
 shoot_at_composed_time() { # <window> <file>
-  sleep "$(awk -v ns="$(date +%N)" 'BEGIN { printf "%.3f", 1 - ns / 1e9 }')"
-  fake_now "2026-03-03 10:08:29"
-  sleep 1.5
+  wait_s=$(awk -v start="$START" -v now="$(date +%s.%N)" 'BEGIN { printf "%.3f", start + 8.5 - now }')
+  case $wait_s in
+    -*) echo "the hack's clock is past 10:08:30 before its first picture"; return 1 ;;
+  esac
+  sleep "$wait_s"
   import -window "$1" "$2"
 }
 # Waits up to <seconds> for <pid> to end; sets EXITED to its status, or "running".
@@ -131,17 +154,33 @@ shows_clock() { # <name> <clock> <window>
   clock_matches "$OUT/$1.png" "$2"
 }
 
+# Waits up to 15 s for the hack's own window; sets own (its id).
+own_window_up() {
+  n=0
+  until own=$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null); do
+    n=$((n + 1)); [ "$n" -lt 150 ] || return 1; sleep 0.1
+  done
+}
+
 # The bird clock on a window of its own, closed by a key.
 start_hack own -clock 0
-n=0
-until own=$(xdotool search --onlyvisible --name '^Vantrel$' 2>/dev/null); do
-  n=$((n + 1)); [ "$n" -lt 150 ] || break; sleep 0.1
-done
-check "its own window is up" [ -n "$own" ]
+check "its own window is up" own_window_up
 check "the bird clock on its own window is the composed picture" shows_clock own 0 "$own"
-xdotool key --window "$own" a
+xdotool mousemove 320 240 key a
 wait_end "$PID" 5
 check "a key closes its own window, status 0 ($EXITED)" [ "$EXITED" = 0 ]
+
+# A click, and the window manager's close, close it too.
+start_hack own-click
+own_window_up
+xdotool mousemove 320 240 click 1
+wait_end "$PID" 5
+check "a click closes its own window, status 0 ($EXITED)" [ "$EXITED" = 0 ]
+start_hack own-close
+own_window_up
+"$WINDOW_TOOL" close "$own"
+wait_end "$PID" 5
+check "the window manager's close closes it, status 0 ($EXITED)" [ "$EXITED" = 0 ]
 
 # Starts a window of another program's of <width> <height>; sets FOREIGN (its id) and TOOL.
 start_window() {
@@ -180,6 +219,23 @@ echo "SIGTERM to exit: $stop_ms ms"
 check "SIGTERM ends it with status 0 ($EXITED) within 2 s ($stop_ms ms)" [ "$EXITED" = 0 -a "$stop_ms" -lt 2000 ]
 check "no sound server: nothing said about it" [ ! -s "$OUT/xscreensaver.log" ]
 kill "$TOOL"
+
+# -keep-proportions on a 16:9 window: the whole clock at 4:3 in the middle, black bars beside it.
+kept_proportions() { # <window>
+  n=0
+  until import -window "$1" "$OUT/kept.png" && convert "$OUT/kept.png" -crop 600x450+100+0 +repage "$OUT/kept-view.png" &&
+    clock_matches "$OUT/kept-view.png" 0 any; do
+    n=$((n + 1)); [ "$n" -lt 30 ] || return 1
+    sleep 0.5
+  done
+  for bar in 100x450+0+0 100x450+700+0; do
+    [ "$(convert "$OUT/kept.png" -crop "$bar" +repage -colorspace gray -format '%[fx:maxima]' info:)" = 0 ] || return 1
+  done
+}
+start_window 800 450
+start_hack kept -window-id "$FOREIGN" -keep-proportions
+check "-keep-proportions: the clock at 4:3 between black bars" kept_proportions "$FOREIGN"
+kill "$PID" "$TOOL"
 
 # The root window, stretched over the whole screen; SIGINT ends it as SIGTERM does.
 start_hack root -root -clock 1

@@ -15,6 +15,7 @@ constexpr int32_t kBufferNotProbed = -1;
 
 class CRecordingClock : public CClock {
 public:
+    CRecordingClock() : CClock(RedrawBoxes{}) {} // it draws nothing: no boxes to redraw
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;

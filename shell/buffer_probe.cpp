@@ -1,36 +1,8 @@
-// The saver window's OpenGL state, design view and buffer probe, for every platform.
-#include "shell/gl_view.h"
+// The buffer probe of the saver window, for every platform.
+#include "shell/buffer_probe.h"
 
 #include "gl_api.h"
 #include "shell/frame_logic.h"
-
-bool InitGLState()
-{
-    glShadeModel(GL_FLAT);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    return true;
-}
-
-void SetClockView(CClock& clock, const ViewRect& view)
-{
-    const int nHeight = view.nHeight == 0 ? 1 : view.nHeight;
-    glViewport(view.nX, view.nY, view.nWidth, nHeight);
-    clock.m_nViewX = view.nX;
-    clock.m_nViewY = view.nY;
-    clock.m_nViewHeight = nHeight;
-    clock.m_nViewWidth = view.nWidth;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 640.0, 480.0, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
 
 bool ProbeSwapKeepsFrame(SwapFunction pfnSwap, void* pContext)
 {
