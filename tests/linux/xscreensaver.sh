@@ -115,7 +115,9 @@ until xs_command -time; do
 done
 
 # The running instances of <program> that the daemon started.
-instances() { pgrep -u "$XS_USER" -x "$1" | tr '\n' ' '; } # <program>
+instances() { # <program>
+  for pid in $(pgrep -u "$XS_USER" -x "$1"); do ! running "$pid" || printf '%s ' "$pid"; done
+}
 # Runs the list's <n>th entry on every monitor and waits up to 20 s for <count> instances of
 # <program>.
 blank() { # <n> <program> <count>
@@ -131,6 +133,12 @@ blank() { # <n> <program> <count>
 # xscreensaver-gfx, which runs the instances, sends them SIGTERM and then exits itself: sets
 # GONE_MS to the time from its end to the last instance's (negative when they ended first),
 # and GONE_BYTES to the recording's size then, when one runs.
+# NOTE: an instance whose parent has gone stays a zombie until the system reaps it, which may
+# take a while in a container: it counts as ended.
+running() { # <pid>
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
 unblank() { # <program>
   pids=$(instances "$1")
   # NOTE: pgrep -x sees only a name's first 15 characters.
@@ -142,10 +150,9 @@ unblank() { # <program>
   while [ "$n" -lt 1000 ]; do
     now=$(date +%s%N)
     alive=0
-    for pid in $pids; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    for pid in $pids; do running "$pid" && alive=1; done
     [ "$alive" = 1 ] || last_end=${last_end:-$now}
-    # shellcheck disable=SC2086
-    kill -0 $gfx 2>/dev/null || gfx_end=${gfx_end:-$now}
+    for pid in $gfx; do running "$pid" || gfx_end=${gfx_end:-$now}; done
     [ -z "$last_end" ] || [ -z "$gfx_end" ] || break
     n=$((n + 1))
     sleep 0.002
@@ -153,7 +160,7 @@ unblank() { # <program>
   GONE_BYTES=$(stat -c %s "${REC_FILE:-/dev/null}" 2>/dev/null || echo 0)
   GONE_MS=$(((${last_end:-$now} - ${gfx_end:-$now}) / 1000000))
   wait "$command" || true
-  [ -z "$(instances "$1")" ]
+  for pid in $pids; do ! running "$pid" || return 1; done
 }
 # A screenshot of the display, cut into <name>-0.png and <name>-1.png, one a monitor.
 monitor_shots() { # <name>
