@@ -31,10 +31,23 @@ linux: deps-linux build/linux/build.ninja
 fuzzers: deps-fuzz build/fuzz/build.ninja
 	cmake --build build/fuzz
 
+# The Debian package of the Linux hack, build/linux/vantrel_<version>_amd64.deb (tools/deb/).
+.PHONY: deb
+deb: linux
+	cmake --build build/linux --target deb
+
 # Full-screen saver on the current X display, or on a virtual one with a screenshot.
 # CLOCK=0, 1 or 2 picks the clock (bird clock, Westminster, alarm clock) and keeps the choice.
+# PLATFORM=linux shows the Linux hack instead, in a window of its own (CLOCK picks the clock
+# for that run).
+PLATFORM ?= windows
+ifeq ($(PLATFORM),linux)
+run: deps-bench linux
+	tests/bench/run-hack.sh build/linux $(CLOCK)
+else
 run: deps-bench x64
 	tests/bench/run-saver.sh build/windows-x64 $(CLOCK)
+endif
 
 test: deps-bench x64 x86 native linux fuzzers
 	tests/bench/run-tests.sh

@@ -44,6 +44,7 @@ add_library(vantrel_win STATIC
   settings/about_dialog.cpp
   settings/config_dialog.cpp
   settings/settings_store.cpp
+  shell/buffer_probe.cpp
   shell/design_view.cpp
   shell/saver_host.cpp
   shell/saver_shell.cpp)

@@ -4,6 +4,7 @@
 #include "clocks/chime_tasks.h"
 #include "clocks/sound_player.h"
 #include "settings/settings_store.h"
+#include "shell/buffer_probe.h"
 #include "shell/frame_logic.h"
 #include "shell/saver_host.h"
 #include "shell/view_layout.h"
@@ -352,31 +353,7 @@ void SetDesignView(const ViewRect& view) { ApplyDesignView(*g_pClock, view); }
 
 bool ProbeBufferRetention()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFlush();
-    SwapBuffers(g_hDC);
-
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glColor3bv(reinterpret_cast<const GLbyte*>(kProbeColour));
-    glBegin(GL_TRIANGLES);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 5.0f);
-    glVertex2f(5.0f, 0.0f);
-    glEnd();
-    glPopAttrib();
-    glFlush();
-    SwapBuffers(g_hDC);
-
-    GLfloat afViewport[4];
-    glGetFloatv(GL_VIEWPORT, afViewport);
-    const GLint nX = static_cast<GLint>(afViewport[0]) + 1;
-    const GLint nY = static_cast<GLint>(afViewport[1] + afViewport[3]) - 1;
-    signed char abRead[3] = {};
-    glReadPixels(nX, nY, 1, 1, GL_RGB, GL_BYTE, abRead);
-    return ProbeColourMatches(abRead);
+    return ProbeSwapKeepsFrame([](void*) { SwapBuffers(g_hDC); }, nullptr);
 }
 
 void DrawFrame()

@@ -15,7 +15,8 @@ ctest --test-dir build/fuzz --output-on-failure --timeout 600 -j2 || status=1
 # Every bench, this one and those the end-to-end scripts start, copies one new prefix.
 bench_template build/windows-x64/wineprefix-template
 bench_start build/windows-x64 || { echo "run-tests: the test bench did not start" >&2; exit 1; }
-# The Linux build's tests, natively, on the bench's display and sound server.
+# The Linux build's tests, natively, on the bench's display and sound server: the clocks', the
+# sound player's, the hack's and its package's (the scripts among them start displays of their own).
 ctest --test-dir build/linux --output-on-failure --timeout 600 -j2 || status=1
 # The end-to-end and soak scripts have benches of their own, so two tests run at a time; the
 # registry users of this bench take turns (RESOURCE_LOCK registry), and so do the scripts that
