@@ -2,8 +2,8 @@
 # The Linux hack on Xvfb with Mesa, with no sound server: each clock at a faked 10:08:30 on a
 # window of its own, on a window given by -window-id and on XScreenSaver's (XSCREENSAVER_WINDOW
 # with --root), each screenshot against the generator's composed picture; how each ends (a key,
-# its window going, SIGTERM with the time it takes); bad options, no display and no OpenGL;
-# -register run twice.
+# its window going, destroyed or unmapped at any moment from before its start on, quietly, and
+# SIGTERM with the time it takes); bad options, no display and no OpenGL; -register run twice.
 # usage: tests/linux/hack.sh <linux build dir>
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
