@@ -2,22 +2,124 @@
 #include "shell/glx_window_linux.h"
 
 #include <X11/Xutil.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
 constexpr int kOwnWidth = 640; // a window of its own opens at the design's size
 constexpr int kOwnHeight = 480;
 
-// X reports a bad window id as an asynchronous error; while a foreign window is looked at, the
-// error is noted here instead of ending the process.
-int s_nLastXError = 0;
+// GLX's own error codes about a drawable, past its error base (the GLX protocol's numbers).
+constexpr int kGlxBadDrawable = 2;
+constexpr int kGlxBadCurrentWindow = 5;
+constexpr int kGlxBadWindow = 12;
 
-int NoteXError(Display*, XErrorEvent* pEvent)
+// Someone else's window may go at any moment, start-up included: XScreenSaver destroys or unmaps
+// its window at unblanking, whatever the hack is doing. X then reports what the hack does with
+// that window as errors, asynchronously; those errors mean "the window went", not a fault.
+struct WindowWatch {
+    Display* pDisplay = nullptr;   // the hack's connection
+    Window window = 0;             // someone else's window drawn on; 0 before it was looked at
+    int nGlxErrorBase = 0;         // where GLX's own error codes start
+    int nStopFd = -1;              // gets a byte when the window goes (the stop pipe)
+    std::atomic<bool> bGone{false};
+    std::atomic<bool> bLooking{false}; // a missing window is being looked for: errors are noted
+    std::atomic<int> nLastError{0};
+    bool bDaemonWindow = false;    // XScreenSaver's: missing at the first look means it went already
+    XErrorHandler pfnReport = nullptr; // Xlib's own handler: prints the error and exits 1
+};
+
+WindowWatch s_watch;
+
+void NoteWindowGone()
 {
-    s_nLastXError = pEvent->error_code;
-    return 0;
+    if (s_watch.bGone.exchange(true) || s_watch.nStopFd < 0)
+        return;
+    const char cByte = 1;
+    [[maybe_unused]] const ssize_t nWritten = write(s_watch.nStopFd, &cByte, 1);
+}
+
+bool IsDrawableError(int nCode)
+{
+    return nCode == BadWindow || nCode == BadDrawable || nCode == BadMatch ||
+           nCode == s_watch.nGlxErrorBase + kGlxBadDrawable || nCode == s_watch.nGlxErrorBase + kGlxBadWindow ||
+           nCode == s_watch.nGlxErrorBase + kGlxBadCurrentWindow;
+}
+
+// An error about the window drawn on (a bad window or drawable, or GLX refusing it), or, once it
+// went, the errors that follow from it on the hack's connection: the GL library frees the
+// graphics context it could not make on the window (BadGC).
+bool IsAboutWatchedWindow(const XErrorEvent& event)
+{
+    if (s_watch.window == 0)
+        return false;
+    if (event.resourceid == s_watch.window)
+        return IsDrawableError(event.error_code);
+    return event.display == s_watch.pDisplay && s_watch.bGone &&
+           (IsDrawableError(event.error_code) || event.error_code == BadGC);
+}
+
+// The process's X error handler, on every connection and thread.
+int OnXError(Display* pDisplay, XErrorEvent* pEvent)
+{
+    if (s_watch.bLooking) {
+        s_watch.nLastError = pEvent->error_code;
+        return 0;
+    }
+    if (IsAboutWatchedWindow(*pEvent)) {
+        NoteWindowGone();
+        return 0;
+    }
+    return s_watch.pfnReport(pDisplay, pEvent);
+}
+
+// Follows the window on a connection of its own, so that its unmapping or destruction is seen
+// whatever the hack's loop is doing, until the process ends. It may have gone or been unmapped
+// already, before it was followed.
+void WatchWindow(Display* pWatch, Window window)
+{
+    XSelectInput(pWatch, window, StructureNotifyMask);
+    XWindowAttributes attributes = {};
+    if (!XGetWindowAttributes(pWatch, window, &attributes) || attributes.map_state == IsUnmapped) {
+        NoteWindowGone();
+        return;
+    }
+    for (;;) {
+        XEvent event;
+        XNextEvent(pWatch, &event);
+        if ((event.type == UnmapNotify && event.xunmap.window == window) ||
+            (event.type == DestroyNotify && event.xdestroywindow.window == window)) {
+            NoteWindowGone();
+            return;
+        }
+    }
+}
+
+// Before the loop nothing runs yet (no sound, no chime task): a window gone then ends the
+// process here, quietly, as the loop's end would.
+[[noreturn]] void EndAsWindowWent(Display* pDisplay)
+{
+    XCloseDisplay(pDisplay);
+    std::exit(0);
+}
+
+// Whether the window went, as noted or as the server tells now.
+bool WindowWent(Display* pDisplay)
+{
+    if (s_watch.bGone)
+        return true;
+    s_watch.bLooking = true;
+    s_watch.nLastError = 0;
+    XWindowAttributes attributes = {};
+    const Status nStatus = XGetWindowAttributes(pDisplay, s_watch.window, &attributes);
+    XSync(pDisplay, False);
+    s_watch.bLooking = false;
+    return !nStatus || s_watch.nLastError != 0 || attributes.map_state == IsUnmapped;
 }
 
 std::string WindowName(Window window)
@@ -42,16 +144,17 @@ bool IsDoubleBufferedRgba(Display* pDisplay, XVisualInfo* pVisual)
 XVisualInfo* ForeignWindowVisual(Display* pDisplay, Window window, GlxWindow& glx, std::string& strError)
 {
     XSync(pDisplay, False);
-    s_nLastXError = 0;
-    XErrorHandler pfnPrevious = XSetErrorHandler(NoteXError);
+    s_watch.nLastError = 0;
+    s_watch.bLooking = true;
     XWindowAttributes attributes = {};
     const Status nStatus = XGetWindowAttributes(pDisplay, window, &attributes);
     XSync(pDisplay, False);
-    XSetErrorHandler(pfnPrevious);
-    if (!nStatus || s_nLastXError != 0) {
+    s_watch.bLooking = false;
+    if (!nStatus || s_watch.nLastError != 0) {
         strError = "there is no window " + WindowName(window) + " on the display";
         return nullptr;
     }
+    s_watch.window = window;
     glx.nWidth = attributes.width;
     glx.nHeight = attributes.height;
     XVisualInfo wanted = {};
@@ -104,6 +207,13 @@ XVisualInfo* MakeOwnWindow(Display* pDisplay, GlxWindow& glx, std::string& strEr
 
 } // namespace
 
+void EndWhenWindowGoes(int nStopFd, bool bDaemonWindow)
+{
+    s_watch.nStopFd = nStopFd;
+    s_watch.bDaemonWindow = bDaemonWindow;
+    s_watch.pfnReport = XSetErrorHandler(OnXError);
+}
+
 bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindow& glx, std::string& strError)
 {
     glx.pDisplay = pDisplay;
@@ -112,6 +222,8 @@ bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindo
         strError = "the display has no OpenGL (no GLX extension)";
         return false;
     }
+    s_watch.pDisplay = pDisplay;
+    s_watch.nGlxErrorBase = nErrorBase;
     XVisualInfo* pVisual = nullptr;
     switch (choice.target) {
     case kTargetOwnWindow:
@@ -124,6 +236,8 @@ bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindo
     case kTargetWindow:
         glx.window = choice.nWindowId;
         pVisual = ForeignWindowVisual(pDisplay, glx.window, glx, strError);
+        if (!pVisual && s_watch.window == 0 && s_watch.bDaemonWindow)
+            EndAsWindowWent(pDisplay);
         break;
     }
     if (!pVisual) {
@@ -134,6 +248,10 @@ bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindo
         // Someone else's window: only its size and exposure are followed; its input stays theirs.
         XSelectInput(pDisplay, glx.window, StructureNotifyMask | ExposureMask);
     }
+    if (choice.target == kTargetWindow) {
+        if (Display* pWatch = XOpenDisplay(DisplayString(pDisplay)))
+            std::thread(WatchWindow, pWatch, glx.window).detach();
+    }
     glx.context = glXCreateContext(pDisplay, pVisual, nullptr, True);
     XFree(pVisual);
     if (!glx.context) {
@@ -142,14 +260,14 @@ bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindo
         return false;
     }
     if (!glXMakeCurrent(pDisplay, glx.window, glx.context)) {
+        if (s_watch.window != 0 && WindowWent(pDisplay)) {
+            ReleaseGlxWindow(glx);
+            EndAsWindowWent(pDisplay);
+        }
         strError = "cannot make the OpenGL rendering context current on window " + WindowName(glx.window);
         ReleaseGlxWindow(glx);
         return false;
     }
-    // NOTE: someone else's window may go at any moment; the frames drawn before its DestroyNotify
-    // arrives fail with BadWindow or BadDrawable, which must not end the process as Xlib's own
-    // handler would. The DestroyNotify then ends the loop.
-    XSetErrorHandler(NoteXError);
     return true;
 }
 

@@ -19,6 +19,14 @@ struct GlxWindow {
     int nHeight = 0;
 };
 
+// From now on, someone else's window going (destroyed or unmapped, seen as an event or as X
+// errors about it) writes a byte to nStopFd, the stop pipe, so that the loop ends as on SIGTERM;
+// before the loop, it ends the process with status 0. Other X errors are still reported by
+// Xlib's handler (the error, then exit 1). With bDaemonWindow (XScreenSaver's window), a window
+// already missing at the first look went too, rather than being a wrong id. Call once, before
+// CreateGlxWindow.
+void EndWhenWindowGoes(int nStopFd, bool bDaemonWindow);
+
 // Finds or makes the window and makes a GLX context current on it. False with one line saying
 // what failed (no GLX, no such window, no double-buffered RGBA visual, no context), after
 // releasing what was made.

@@ -1,6 +1,8 @@
 // The hack's entry point: the options first (a bad one ends it before any display is opened),
-// then -help or -register, else the clock until the window closes or SIGTERM/SIGINT arrives.
+// then -help or -register, else the clock until the window closes or goes, or SIGTERM/SIGINT
+// arrives.
 #include "clocks/sound_owner_x11.h"
+#include "shell/glx_window_linux.h"
 #include "shell/hack_options.h"
 #include "shell/hack_shell_linux.h"
 #include "shell/xscreensaver_list.h"
@@ -100,5 +102,8 @@ int main(int argc, char** argv)
         std::perror("vantrel: cannot make the stop pipe");
         return 1;
     }
+    // XScreenSaver's window going ends the hack as its SIGTERM does.
+    const char* pszDaemonWindow = std::getenv("XSCREENSAVER_WINDOW");
+    EndWhenWindowGoes(s_nStopWriteFd, pszDaemonWindow && *pszDaemonWindow);
     return RunHack(options.settings, choice, pszDisplay, nStopFd);
 }

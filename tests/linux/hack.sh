@@ -2,8 +2,8 @@
 # The Linux hack on Xvfb with Mesa, with no sound server: each clock at a faked 10:08:30 on a
 # window of its own, on a window given by -window-id and on XScreenSaver's (XSCREENSAVER_WINDOW
 # with --root), each screenshot against the generator's composed picture; how each ends (a key,
-# its window going, SIGTERM with the time it takes); bad options, no display and no OpenGL;
-# -register run twice.
+# its window going, destroyed or unmapped at any moment from before its start on, quietly, and
+# SIGTERM with the time it takes); bad options, no display and no OpenGL; -register run twice.
 # usage: tests/linux/hack.sh <linux build dir>
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -201,6 +201,51 @@ check "Westminster on a window given by -window-id is the composed picture" show
 kill "$TOOL"
 wait_end "$PID" 5
 check "the hack ends when its window goes, status 0 ($EXITED)" [ "$EXITED" = 0 ]
+
+# XScreenSaver's window going under the hack at any moment, start-up included: destroyed (its
+# program ends) or unmapped. The hack ends at once, with status 0 and nothing on standard error
+# or output. Each row: how the window goes, and when: before the hack starts, a pause after it
+# starts (0: at once), or once the clock is drawn on it.
+# Waits up to 15 s for something lit on <window>.
+drawn() { # <window>
+  n=0
+  until [ "$(import -window "$1" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null)" != 0 ]; do
+    n=$((n + 1)); [ "$n" -lt 150 ] || return 1; sleep 0.1
+  done
+}
+while read -r how when; do
+  start_window 320 240
+  [ "$when" != before ] || { kill "$TOOL"; wait "$TOOL" 2>/dev/null || true; }
+  XSCREENSAVER_WINDOW=$FOREIGN "$HACK" --root -clock 1 >"$OUT/gone.log" 2>&1 &
+  PID=$!
+  track "$PID"
+  case $when in
+    before) ;;
+    drawn) drawn "$FOREIGN" || echo "nothing drawn on the window within 15 s" ;;
+    *) sleep "$when" ;;
+  esac
+  went=$(date +%s%N)
+  case $how in
+    destroyed) kill "$TOOL" 2>/dev/null || true ;;
+    unmapped) xdotool windowunmap "$FOREIGN" ;;
+  esac
+  wait_end "$PID" 5
+  gone_ms=$((($(date +%s%N) - went) / 1000000))
+  [ "$how" = destroyed ] || kill "$TOOL"
+  check "window $how ($when): status 0 ($EXITED) after $gone_ms ms, nothing written ($(cat "$OUT/gone.log"))" \
+    [ "$EXITED" = 0 -a ! -s "$OUT/gone.log" ]
+done <<'EOF'
+destroyed before
+destroyed 0
+destroyed 0.02
+destroyed 0.05
+destroyed 0.1
+destroyed 0.2
+destroyed 0.4
+destroyed drawn
+unmapped 0.1
+unmapped drawn
+EOF
 
 # The alarm clock on XScreenSaver's window, as the daemon starts a hack: --root, and the window
 # in XSCREENSAVER_WINDOW. The view follows the window's size. SIGTERM ends it.
