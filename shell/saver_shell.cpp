@@ -2,6 +2,7 @@
 #include "shell/saver_shell.h"
 
 #include "clocks/chime_tasks.h"
+#include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "settings/settings_store.h"
 #include "shell/frame_logic.h"
@@ -24,9 +25,13 @@ float g_fSecondsPerCount = 0.0f;
 int32_t g_nMonitorMode = kMonitorsMain;
 bool g_bKeepProportions = false;
 std::vector<ViewRect> g_views;
+bool g_bPixelShift = false;
+PixelShift g_pixelShift = {0, 0};
 
 MessageBoxFunction g_pfnMessageBox = MessageBoxA;
-CounterFrequencyFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
+CounterFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
+CounterFunction g_pfnQueryPerformanceCounter = QueryPerformanceCounter;
+SwapFunction g_pfnSwapBuffers = SwapBuffers;
 
 // The French line is Windows-1252: \xE9 is e acute.
 const char kUnknownClockText[] = "Unknown clock: Please configure the screen saver.\n\n"
@@ -72,6 +77,7 @@ LRESULT OnCreate(HWND hWnd)
     g_pClock = pClock;
     g_nMonitorMode = settings.nMonitors;
     g_bKeepProportions = settings.bKeepProportions;
+    g_bPixelShift = settings.bPixelShift;
     if (!CreateGLContext(hWnd)) {
         // NOTE: not every platform sends WM_DESTROY after a failed WM_CREATE (Wine does not),
         // so the model goes here; a WM_DESTROY that does come finds nothing left to release.
@@ -102,12 +108,13 @@ void RunInitPhase()
     g_pClock->m_nQuietFrom = settings.nQuietFrom;
     g_pClock->m_nQuietUntil = settings.nQuietUntil;
     SetClockVolume(settings.nVolume);
+    FollowPixelShift();
     g_pClock->Init();
     LARGE_INTEGER nFrequency;
     if (g_pfnQueryPerformanceFrequency(&nFrequency))
         g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
     LARGE_INTEGER nCounter;
-    QueryPerformanceCounter(&nCounter);
+    g_pfnQueryPerformanceCounter(&nCounter);
     g_nCounterStart = nCounter.QuadPart;
     g_nStartupPhase = 2;
     g_nFramesSinceUpdate = 0;
@@ -115,11 +122,13 @@ void RunInitPhase()
 
 void RunFrame()
 {
-    if (CountFrameForUpdate(g_nFramesSinceUpdate))
+    if (CountFrameForUpdate(g_nFramesSinceUpdate)) {
+        FollowPixelShift();
         g_pClock->Update();
+    }
     DrawFrame();
     glFlush();
-    SwapBuffers(g_hDC);
+    g_pfnSwapBuffers(g_hDC);
 }
 
 LRESULT OnTimer()
@@ -156,6 +165,9 @@ LRESULT OnSize(HWND hWnd)
     if (!g_hRC || !g_pClock)
         return 0;
     LayOutWindowViews(hWnd);
+    // The buffer probe reads the view's corner: the picture moves only once it has run.
+    if (g_nStartupPhase > 0)
+        FollowPixelShift();
     g_pClock->m_nRedrawState = kRedrawFull;
     glDisable(GL_SCISSOR_TEST);
     return 0;
@@ -209,13 +221,29 @@ BOOL CALLBACK AddMonitor(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam)
 }
 
 // What this frame's Draw will redraw: the scissor box the redraw cycle left, or the whole view.
-ViewRect RedrawnRegion()
+ViewRect RedrawnRegion(bool bWhole)
 {
-    if (!glIsEnabled(GL_SCISSOR_TEST))
+    if (bWhole)
         return g_views.empty() ? ViewRect{} : g_views.front();
     GLint anBox[4] = {};
     glGetIntegerv(GL_SCISSOR_BOX, anBox);
     return {anBox[0], anBox[1], anBox[2], anBox[3]};
+}
+
+// A whole picture drawn shifted reaches past its view: that part is cleared again, so that bars
+// and the other monitors show nothing of it. Partial redraws stay well inside the view.
+void ClearPixelShiftSpill()
+{
+    const std::vector<ViewRect> strips = PixelShiftSpill(g_views.front(), g_pixelShift);
+    if (strips.empty())
+        return;
+    glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (const ViewRect& strip : strips) {
+        glScissor(strip.nX, strip.nY, strip.nWidth, strip.nHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glPopAttrib();
 }
 
 // The other monitors show what the model drew in the main view. A view of the main view's size
@@ -403,17 +431,36 @@ void DrawFrame()
 {
     glLoadIdentity();
     LARGE_INTEGER nCounter;
-    QueryPerformanceCounter(&nCounter);
+    g_pfnQueryPerformanceCounter(&nCounter);
     g_nCounterNow = nCounter.QuadPart;
     DrawViews(ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount));
 }
 
 void DrawViews(float fSeconds)
 {
-    const ViewRect redrawn = RedrawnRegion();
+    const bool bWhole = !glIsEnabled(GL_SCISSOR_TEST);
+    const ViewRect redrawn = RedrawnRegion(bWhole);
     g_pClock->Draw(fSeconds);
+    if (bWhole && !g_views.empty())
+        ClearPixelShiftSpill();
     if (g_views.size() > 1)
         CopyToOtherViews(redrawn);
+}
+
+void FollowPixelShift()
+{
+    LocalTime time;
+    if (!g_bPixelShift || g_views.empty() || !ReadLocalTime(time))
+        return;
+    const ViewRect& view = g_views.front();
+    const PixelShift shift = PixelShiftAt(PixelShiftStep(time), view.nWidth, view.nHeight);
+    if (shift.nX == g_pixelShift.nX && shift.nY == g_pixelShift.nY)
+        return;
+    g_pixelShift = shift;
+    SetDesignView(ShiftView(view, shift));
+    // The whole picture moves: every pixel of it is redrawn, in both buffers when they alternate.
+    g_pClock->m_nRedrawState = kRedrawFull;
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void LayOutWindowViews(HWND hWnd)
@@ -425,5 +472,6 @@ void LayOutWindowViews(HWND hWnd)
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
     g_views = LayOutViews({client.left, client.top, client.right, client.bottom}, monitors.rects,
                           monitors.nPrimary, g_nMonitorMode, g_bKeepProportions);
+    g_pixelShift = {0, 0};
     SetDesignView(g_views.front());
 }
