@@ -9,6 +9,8 @@ public:
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
+    FrameInputs FrameInputsAt(float fSeconds) const override;
+    void SkipFrame(float fSeconds) override;
 
     uint32_t m_nClockTexture = 0;      // image 147, the alarm clock with its dial
     uint32_t m_nHourHandTexture = 0;   // image 145, the short arm, along +x from its ring

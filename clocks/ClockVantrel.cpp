@@ -95,7 +95,7 @@ bool CClockVantrel::Init()
     return true;
 }
 
-void CClockVantrel::Draw(float fSeconds)
+void CClockVantrel::PlayTicks(float fSeconds)
 {
     if (m_bTicTac && !m_bBirdOut.load(std::memory_order_relaxed) && !IsQuietNow()) {
         const unsigned nTicks = DetectTicks(g_birdTicks, fSeconds);
@@ -104,6 +104,19 @@ void CClockVantrel::Draw(float fSeconds)
         if (nTicks & kTickTac)
             PlayClockSound(kSoundTac, kPlayAsync);
     }
+}
+
+FrameInputs CClockVantrel::FrameInputsAt(float fSeconds) const
+{
+    return {PendulumSwing(fSeconds), m_nHour.load(std::memory_order_relaxed),
+            m_nMinute.load(std::memory_order_relaxed), m_nSecond, m_bBirdOut.load(std::memory_order_relaxed)};
+}
+
+void CClockVantrel::SkipFrame(float fSeconds) { PlayTicks(fSeconds); }
+
+void CClockVantrel::Draw(float fSeconds)
+{
+    PlayTicks(fSeconds);
 
     glClear(GL_COLOR_BUFFER_BIT);
 

@@ -9,6 +9,8 @@ public:
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
+    FrameInputs FrameInputsAt(float fSeconds) const override;
+    void SkipFrame(float fSeconds) override;
 
     uint32_t m_nCaseTexture = 0;       // image 100, the clock on black
     uint32_t m_nMaskTexture = 0;       // image 107, black under the case, white around it
@@ -19,6 +21,10 @@ public:
     uint32_t m_nCapTexture = 0;        // image 105, over the hands' pivot
     uint32_t m_nListBase = 0;          // first of six display lists
     std::atomic<bool> m_bBirdOut{false}; // a call is in progress: bird shown, no ticks
+
+private:
+    // The tic and tac due at fSeconds, unless a call or chime holds them back or it is quiet.
+    void PlayTicks(float fSeconds);
 };
 
 // The body of the call thread: the door, the calls, the door closing.

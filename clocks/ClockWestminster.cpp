@@ -113,7 +113,7 @@ bool CClockWestminster::Init()
     return true;
 }
 
-void CClockWestminster::Draw(float fSeconds)
+void CClockWestminster::PlayTicks(float fSeconds)
 {
     if (m_bTicTac && !m_bChiming.load(std::memory_order_relaxed) && !IsQuietNow()) {
         const unsigned nTicks = DetectTicks(g_westminsterTicks, fSeconds);
@@ -122,6 +122,19 @@ void CClockWestminster::Draw(float fSeconds)
         if (nTicks & kTickTac)
             PlayClockSound(kSoundTac, kPlayAsync);
     }
+}
+
+FrameInputs CClockWestminster::FrameInputsAt(float fSeconds) const
+{
+    return {PendulumSwing(fSeconds), m_nHour.load(std::memory_order_relaxed),
+            m_nMinute.load(std::memory_order_relaxed), m_nSecond, false};
+}
+
+void CClockWestminster::SkipFrame(float fSeconds) { PlayTicks(fSeconds); }
+
+void CClockWestminster::Draw(float fSeconds)
+{
+    PlayTicks(fSeconds);
 
     glClear(GL_COLOR_BUFFER_BIT);
 

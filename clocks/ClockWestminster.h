@@ -10,6 +10,8 @@ public:
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
+    FrameInputs FrameInputsAt(float fSeconds) const override;
+    void SkipFrame(float fSeconds) override;
 
     uint32_t m_nCaseTexture = 0;      // image 134, the case
     uint32_t m_nBobTexture = 0;       // image 131, the reflection on the bob
@@ -17,6 +19,10 @@ public:
     uint32_t m_nMaskTexture = 0;      // image 133, white where the glass window is
     uint32_t m_nListBase = 0;         // first of five display lists
     std::atomic<bool> m_bChiming{false}; // a chime task is playing: no ticks
+
+private:
+    // The tic and tac due at fSeconds, unless a call or chime holds them back or it is quiet.
+    void PlayTicks(float fSeconds);
 };
 
 // The body of the chime thread: the chime of the snapshot that started it, sound after sound.

@@ -27,6 +27,7 @@ bool g_bKeepProportions = false;
 std::vector<ViewRect> g_views;
 bool g_bPixelShift = false;
 PixelShift g_pixelShift = {0, 0};
+bool g_bSkipUnchangedFrames = true;
 
 MessageBoxFunction g_pfnMessageBox = MessageBoxA;
 CounterFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
@@ -120,13 +121,32 @@ void RunInitPhase()
     g_nFramesSinceUpdate = 0;
 }
 
+float ReadElapsedSeconds()
+{
+    LARGE_INTEGER nCounter;
+    g_pfnQueryPerformanceCounter(&nCounter);
+    g_nCounterNow = nCounter.QuadPart;
+    return ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount);
+}
+
+// A frame that would show exactly what the screen shows is left out, drawing and swap alike;
+// its sounds play all the same. The model's inputs are read once, before the drawing, so that
+// a flag that a call task changes meanwhile makes the next frame drawn rather than one lost.
 void RunFrame()
 {
     if (CountFrameForUpdate(g_nFramesSinceUpdate)) {
         FollowPixelShift();
         g_pClock->Update();
     }
-    DrawFrame();
+    const float fSeconds = ReadElapsedSeconds();
+    const FrameInputs inputs = g_pClock->FrameInputsAt(fSeconds);
+    if (g_bSkipUnchangedFrames && g_pClock->FrameChangesNothing(inputs)) {
+        g_pClock->SkipFrame(fSeconds);
+        return;
+    }
+    const int32_t nState = g_pClock->m_nRedrawState;
+    DrawFrameAt(fSeconds);
+    g_pClock->NoteFrameDrawn(nState, inputs);
     glFlush();
     g_pfnSwapBuffers(g_hDC);
 }
@@ -429,11 +449,13 @@ bool ProbeBufferRetention()
 
 void DrawFrame()
 {
+    DrawFrameAt(ReadElapsedSeconds());
+}
+
+void DrawFrameAt(float fSeconds)
+{
     glLoadIdentity();
-    LARGE_INTEGER nCounter;
-    g_pfnQueryPerformanceCounter(&nCounter);
-    g_nCounterNow = nCounter.QuadPart;
-    DrawViews(ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount));
+    DrawViews(fSeconds);
 }
 
 void DrawViews(float fSeconds)

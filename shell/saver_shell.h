@@ -23,7 +23,10 @@ void SetDesignView(const ViewRect& view);
 void LayOutWindowViews(HWND hWnd);
 bool InitGLState();
 bool ProbeBufferRetention();
+// The elapsed time from the frame clock, then the frame drawn at it.
 void DrawFrame();
+// The frame at the given elapsed seconds: the model's Draw in the views, from the identity.
+void DrawFrameAt(float fSeconds);
 // The model's Draw in the main view, then the other views brought up to date.
 void DrawViews(float fSeconds);
 // Moves the picture to the pixel shift's place at the local time, when the switch is on; a move
@@ -43,6 +46,7 @@ extern bool g_bKeepProportions;      // views at the design's 4:3
 extern std::vector<ViewRect> g_views; // the design views; the model draws in the first
 extern bool g_bPixelShift;           // the picture follows the pixel shift's path
 extern PixelShift g_pixelShift;      // where the pixel shift has moved the picture
+extern bool g_bSkipUnchangedFrames;  // frames that would change no pixel are left out (tests turn it off)
 
 // Seams for tests: the message box, the frame clock (the counter and its frequency) and the swap.
 using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
