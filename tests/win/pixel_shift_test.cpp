@@ -2,7 +2,8 @@
 // (seven seconds for each Update), so that the picture takes many steps of its path while the
 // redraw cycle runs between them. What the screen shows at the end is the whole picture drawn
 // afresh at the shift of that time, which is the unshifted picture moved: no trail of an earlier
-// place, nothing lit outside the moved view.
+// place, nothing lit outside the moved view, nor in the bars beside a view that keeps the
+// design's proportions.
 #include "shell/pixel_shift.h"
 #include "shell/saver_shell.h"
 #include "clock_frames.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,21 +21,33 @@ namespace {
 struct ShiftCase {
     int nClock;
     TrailCase trail;
+    bool bKeepProportions; // a 4:3 view with black bars beside it, into which a shift spills
 };
 
 std::vector<ShiftCase> ShiftCases()
 {
     std::vector<ShiftCase> cases;
-    for (int nClock = 0; nClock <= 2; ++nClock)
+    for (int nClock = 0; nClock <= 2; ++nClock) {
         for (const TrailCase& trail : TrailCases())
-            cases.push_back({nClock, trail});
+            cases.push_back({nClock, trail, false});
+        cases.push_back({nClock, {1024, 576, true}, true});
+    }
     return cases;
 }
 
 std::string ShiftCaseName(const testing::TestParamInfo<ShiftCase>& info)
 {
     const char* apszClocks[] = {"bird", "westminster", "alarm"};
-    return std::string(apszClocks[info.param.nClock]) + "_" + TrailCaseName(info.param.trail);
+    return std::string(apszClocks[info.param.nClock]) + "_" + TrailCaseName(info.param.trail) +
+           (info.param.bKeepProportions ? "_bars" : "");
+}
+
+ViewRect Intersection(const ViewRect& a, const ViewRect& b)
+{
+    const int32_t nLeft = std::max(a.nX, b.nX), nBottom = std::max(a.nY, b.nY);
+    const int32_t nRight = std::min(a.nX + a.nWidth, b.nX + b.nWidth);
+    const int32_t nTop = std::min(a.nY + a.nHeight, b.nY + b.nHeight);
+    return {nLeft, nBottom, std::max(0, nRight - nLeft), std::max(0, nTop - nBottom)};
 }
 
 // The brightest channel of a frame outside a rectangle (glViewport's axes), and where.
@@ -83,14 +97,16 @@ TEST_P(PixelShiftTest, StepsLeaveNoTrailAndNothingLitOutsideTheMovedView)
     const ShiftCase& c = GetParam();
     const int nWidth = c.trail.nWidth, nHeight = c.trail.nHeight;
     ShellFrameLoop loop;
-    ASSERT_TRUE(loop.Start(c.nClock, nWidth, nHeight, c.trail.bBufferKept, {11, 57, 3, 3, 4, 2026}, true, 1400));
+    ASSERT_TRUE(loop.Start(c.nClock, nWidth, nHeight, c.trail.bBufferKept, {11, 57, 3, 3, 4, 2026}, true, 1400,
+                           c.bKeepProportions));
     std::set<std::pair<int, int>> places;
     for (int nTick = 0; nTick < 600; ++nTick) {
         loop.Tick();
         places.insert({g_pixelShift.nX, g_pixelShift.nY});
     }
     const PixelShift shift = g_pixelShift;
-    const PixelShift expected = PixelShiftAt(PixelShiftStep(loop.Now()), nWidth, nHeight);
+    const ViewRect view = g_views.front();
+    const PixelShift expected = PixelShiftAt(PixelShiftStep(loop.Now()), view.nWidth, view.nHeight);
     EXPECT_EQ(shift.nX, expected.nX);
     EXPECT_EQ(shift.nY, expected.nY);
     EXPECT_GE(places.size(), 5u) << "the picture took several steps";
@@ -104,12 +120,14 @@ TEST_P(PixelShiftTest, StepsLeaveNoTrailAndNothingLitOutsideTheMovedView)
     EXPECT_LE(trail.nDiffering, nWidth * nHeight / 2000)
         << "worst difference " << trail.nWorst << " at pixel (" << trail.nWorstX << ", " << trail.nWorstY
         << ") from the top left";
-    const auto [nBrightest, where] = BrightestOutside(shown, ShiftView(g_views.front(), shift));
+    // Lit only where the moved view and the view itself meet: what spills past the view (into
+    // the bars) is cleared.
+    const auto [nBrightest, where] = BrightestOutside(shown, Intersection(view, ShiftView(view, shift)));
     EXPECT_EQ(nBrightest, 0) << "lit outside the moved view at " << where;
 
     // The same picture unshifted, moved by the shift, is the shifted one.
     g_pixelShift = {0, 0};
-    SetDesignView(g_views.front());
+    SetDesignView(view);
     const Frame still = loop.DrawWhole();
     EXPECT_LE(DifferingWhenMovedBack(whole, still, shift), 0);
 }

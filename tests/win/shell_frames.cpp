@@ -82,7 +82,7 @@ void IgnoreSound(int, unsigned) {}
 } // namespace
 
 bool ShellFrameLoop::Start(int nClock, int nWidth, int nHeight, bool bBufferKept, const LocalTime& start,
-                           bool bPixelShift, int nMillisecondsPerTick)
+                           bool bPixelShift, int nMillisecondsPerTick, bool bKeepProportions)
 {
     m_nWidth = nWidth;
     m_nHeight = nHeight;
@@ -103,7 +103,7 @@ bool ShellFrameLoop::Start(int nClock, int nWidth, int nHeight, bool bBufferKept
     if (!g_pClock)
         return false;
     InitGLState();
-    g_views = {{0, 0, nWidth, nHeight}};
+    g_views = LayOutViews({0, 0, nWidth, nHeight}, {}, -1, kMonitorsMain, bKeepProportions);
     SetDesignView(g_views.front());
     // Black on the screen and in the back buffer before the first frame.
     glClear(GL_COLOR_BUFFER_BIT);

@@ -14,9 +14,10 @@ class ShellFrameLoop {
 public:
     // The model of clock nClock in a window of the given size, started as the shell's Init
     // phase does; the local time starts at `start` and runs nMillisecondsPerTick of local time
-    // for each tick (10 unless a test wants the time to race). Sounds go nowhere.
+    // for each tick (10 unless a test wants the time to race). The view fills the window, or
+    // keeps the design's proportions with black bars beside it. Sounds go nowhere.
     bool Start(int nClock, int nWidth, int nHeight, bool bBufferKept, const LocalTime& start, bool bPixelShift,
-               int nMillisecondsPerTick = 10);
+               int nMillisecondsPerTick = 10, bool bKeepProportions = false);
     // One timer tick through ScreenSaverProc.
     void Tick();
     void Stop();
