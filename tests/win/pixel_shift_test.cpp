@@ -21,7 +21,7 @@ namespace {
 struct ShiftCase {
     int nClock;
     TrailCase trail;
-    bool bKeepProportions; // a 4:3 view with black bars beside it, into which a shift spills
+    bool bKeepProportions; // a 4:3 view with black bars above and below, into which a shift spills
 };
 
 std::vector<ShiftCase> ShiftCases()
@@ -30,7 +30,7 @@ std::vector<ShiftCase> ShiftCases()
     for (int nClock = 0; nClock <= 2; ++nClock) {
         for (const TrailCase& trail : TrailCases())
             cases.push_back({nClock, trail, false});
-        cases.push_back({nClock, {1024, 576, true}, true});
+        cases.push_back({nClock, {576, 1024, true}, true});
     }
     return cases;
 }
@@ -99,13 +99,23 @@ TEST_P(PixelShiftTest, StepsLeaveNoTrailAndNothingLitOutsideTheMovedView)
     ShellFrameLoop loop;
     ASSERT_TRUE(loop.Start(c.nClock, nWidth, nHeight, c.trail.bBufferKept, {11, 57, 3, 3, 4, 2026}, true, 1400,
                            c.bKeepProportions));
+    const ViewRect view = g_views.front();
     std::set<std::pair<int, int>> places;
+    // After each step: lit only where the moved view and the view itself meet; what spills past
+    // the view (into the bars, or off the window) is cleared.
+    std::pair<int, std::string> brightestAfterSteps = {0, "nowhere"};
     for (int nTick = 0; nTick < 600; ++nTick) {
+        const PixelShift before = g_pixelShift;
         loop.Tick();
         places.insert({g_pixelShift.nX, g_pixelShift.nY});
+        if (g_pixelShift.nX != before.nX || g_pixelShift.nY != before.nY) {
+            const auto lit = BrightestOutside(loop.Shown(), Intersection(view, ShiftView(view, g_pixelShift)));
+            if (lit.first > brightestAfterSteps.first)
+                brightestAfterSteps = {lit.first, lit.second + " after the step at tick " + std::to_string(nTick + 1)};
+        }
     }
+    EXPECT_EQ(brightestAfterSteps.first, 0) << "lit outside the moved view at " << brightestAfterSteps.second;
     const PixelShift shift = g_pixelShift;
-    const ViewRect view = g_views.front();
     const PixelShift expected = PixelShiftAt(PixelShiftStep(loop.Now()), view.nWidth, view.nHeight);
     EXPECT_EQ(shift.nX, expected.nX);
     EXPECT_EQ(shift.nY, expected.nY);
@@ -120,8 +130,6 @@ TEST_P(PixelShiftTest, StepsLeaveNoTrailAndNothingLitOutsideTheMovedView)
     EXPECT_LE(trail.nDiffering, nWidth * nHeight / 2000)
         << "worst difference " << trail.nWorst << " at pixel (" << trail.nWorstX << ", " << trail.nWorstY
         << ") from the top left";
-    // Lit only where the moved view and the view itself meet: what spills past the view (into
-    // the bars) is cleared.
     const auto [nBrightest, where] = BrightestOutside(shown, Intersection(view, ShiftView(view, shift)));
     EXPECT_EQ(nBrightest, 0) << "lit outside the moved view at " << where;
 

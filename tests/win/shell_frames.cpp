@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int64_t kCountsPerSecond = 1000000;
+// The local time's seconds turn this far into the frame clock's seconds, so that a new snapshot
+// never falls on a tick where the pendulums or the head turn anyway.
+constexpr int64_t kLocalTimeOffsetMs = 370;
 
 int64_t s_nTicks = 0;
 int s_nMillisecondsPerTick = 10;
@@ -61,7 +64,7 @@ LocalTime AddSeconds(LocalTime time, int64_t nSeconds)
 
 bool FakeLocalTime(LocalTime& time)
 {
-    time = AddSeconds(s_start, s_nTicks * s_nMillisecondsPerTick / 1000);
+    time = AddSeconds(s_start, (s_nTicks * s_nMillisecondsPerTick + kLocalTimeOffsetMs) / 1000);
     return true;
 }
 
