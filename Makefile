@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
 # test, `make dist` builds the packages. Each target first installs the Debian packages it needs.
-.PHONY: all run test test-4k assets bench soak clean deps-build deps-native deps-bench deps-dist x64 x86 native dist dist-check fuzz fuzzers deps-fuzz
+.PHONY: all run test test-4k assets bench soak clean deps-build deps-native deps-linux deps-bench deps-dist x64 x86 native linux dist dist-check fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -8,6 +8,8 @@ deps-build:
 	@tools/deps.sh build
 deps-native:
 	@tools/deps.sh native
+deps-linux:
+	@tools/deps.sh linux
 deps-bench:
 	@tools/deps.sh bench
 deps-fuzz:
@@ -24,21 +26,36 @@ x86: deps-build build/windows-x86/build.ninja
 	cmake --build build/windows-x86
 native: deps-native build/native/build.ninja
 	cmake --build build/native
+linux: deps-linux build/linux/build.ninja
+	cmake --build build/linux
 fuzzers: deps-fuzz build/fuzz/build.ninja
 	cmake --build build/fuzz
 
+# The Debian package of the Linux hack, build/linux/vantrel_<version>_amd64.deb (tools/deb/).
+.PHONY: deb
+deb: linux
+	cmake --build build/linux --target deb
+
 # Full-screen saver on the current X display, or on a virtual one with a screenshot.
 # CLOCK=0, 1 or 2 picks the clock (bird clock, Westminster, alarm clock) and keeps the choice.
+# PLATFORM=linux shows the Linux hack instead, in a window of its own (CLOCK picks the clock
+# for that run).
+PLATFORM ?= windows
+ifeq ($(PLATFORM),linux)
+run: deps-bench linux
+	tests/bench/run-hack.sh build/linux $(CLOCK)
+else
 run: deps-bench x64
 	tests/bench/run-saver.sh build/windows-x64 $(CLOCK)
+endif
 
-test: deps-bench x64 x86 native fuzzers
+test: deps-bench x64 x86 native linux fuzzers
 	tests/bench/run-tests.sh
 
 # Runs each fuzz target for FUZZ_SECONDS from its committed corpus; findings go to build/fuzz/runs/.
 FUZZ_SECONDS ?= 300
 fuzz: fuzzers
-	@status=0; for name in host_args png settings; do \
+	@status=0; for name in host_args png settings wave; do \
 	  tests/fuzz/run-fuzzer.sh build/fuzz/$${name}_fuzzer tests/fuzz/corpus/$$name $(FUZZ_SECONDS) \
 	    build/fuzz/runs/$$name || status=1; \
 	done; exit $$status

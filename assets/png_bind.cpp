@@ -2,9 +2,7 @@
 #include "assets/png_bind.h"
 
 #include "assets/png_decode.h"
-
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 namespace {
 
@@ -19,8 +17,14 @@ unsigned int pngBindF(FILE* pFile, int, int nTrans, pngInfo*, int nWrapST, int n
     GLint nMaxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
     TextureImage texture;
-    if (!DecodePngTexture(pFile, nTrans == PNG_ALPHA, s_nStandardOrientation != 0, nMaxSize, texture))
+    try {
+        if (!DecodePngTexture(pFile, nTrans == PNG_ALPHA, s_nStandardOrientation != 0, nMaxSize, texture))
+            return 0;
+    } catch (...) {
+        // No memory for the picture (std::bad_alloc) or any other failure: no texture, as for a
+        // picture that does not decode, and nothing escapes into the caller's window procedure.
         return 0;
+    }
     return UploadTexture(texture, nWrapST, nMinFilter, nMagFilter);
 }
 

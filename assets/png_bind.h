@@ -15,8 +15,8 @@ struct pngInfo; // not used by the saver: callers pass nullptr
 void pngSetStandardOrientation(int nStandard);
 
 // Decodes the stream from its current position; level 0 only (nMipmap must be 0).
-// Returns the new texture's name, bound to GL_TEXTURE_2D, or 0 when decoding fails or the
-// context has no memory for the texels.
+// Returns the new texture's name, bound to GL_TEXTURE_2D, or 0 when decoding fails (for want of
+// memory too) or the context has no memory for the texels.
 unsigned int pngBindF(FILE* pFile, int nMipmap, int nTrans, pngInfo* pInfo, int nWrapST, int nMinFilter,
                       int nMagFilter);
 

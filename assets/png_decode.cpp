@@ -79,9 +79,12 @@ std::vector<uint8_t> ReadPngStream(FILE* pFile)
     return data;
 }
 
+bool (*g_pfnDecodePngBytes)(const std::vector<uint8_t>& bytes, bool bKeepAlpha, bool bFlipRows, int nMaxSize,
+                           TextureImage& texture) = DecodePngBytes;
+
 bool DecodePngTexture(FILE* pFile, bool bKeepAlpha, bool bFlipRows, int nMaxSize, TextureImage& texture)
 {
-    return DecodePngBytes(ReadPngStream(pFile), bKeepAlpha, bFlipRows, nMaxSize, texture);
+    return g_pfnDecodePngBytes(ReadPngStream(pFile), bKeepAlpha, bFlipRows, nMaxSize, texture);
 }
 
 bool DecodePngBytes(const std::vector<uint8_t>& bytes, bool bKeepAlpha, bool bFlipRows, int nMaxSize,

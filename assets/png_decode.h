@@ -16,3 +16,8 @@ std::vector<uint8_t> ReadPngStream(FILE* pFile);
 // DecodePngTexture on bytes read from a stream; safe to call on several threads at once.
 bool DecodePngBytes(const std::vector<uint8_t>& bytes, bool bKeepAlpha, bool bFlipRows, int nMaxSize,
                     TextureImage& texture);
+
+// What DecodePngTexture and the texture loaders decode with: DecodePngBytes, unless a test puts
+// in a decoder that throws, as a failed allocation does.
+extern bool (*g_pfnDecodePngBytes)(const std::vector<uint8_t>& bytes, bool bKeepAlpha, bool bFlipRows, int nMaxSize,
+                                   TextureImage& texture);

@@ -1,27 +1,20 @@
-// An embedded "PNG" resource to a texture, through a short-lived temporary file.
+// An embedded "PNG" picture to a texture, through the platform's picture stream.
 #include "assets/png_texture.h"
 
+#include "assets/embedded_data.h"
+#include "assets/picture_stream.h"
 #include "assets/png_decode.h"
-#include "assets/temp_names.h"
 #include "assets/texture_image.h"
+#include "gl_api.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 #include <thread>
 #include <vector>
-#include <windows.h>
-#include <GL/gl.h>
-
-#ifndef GL_CLAMP
-#define GL_CLAMP 0x2900
-#endif
 
 namespace {
-
-constexpr size_t kMaxUniqueNameDirectory = MAX_PATH - 14;
 
 uint32_t BigEndian32(const uint8_t* p)
 {
@@ -32,10 +25,9 @@ uint32_t BigEndian32(const uint8_t* p)
 // then the header chunk's length and type (8), its width and its height.
 bool EmbeddedPictureSize(uint16_t nResourceId, int& nWidth, int& nHeight)
 {
-    HRSRC hInfo = FindResourceA(nullptr, MAKEINTRESOURCEA(nResourceId), "PNG");
-    HGLOBAL hData = hInfo ? LoadResource(nullptr, hInfo) : nullptr;
-    const auto* pData = static_cast<const uint8_t*>(hData ? LockResource(hData) : nullptr);
-    if (!pData || SizeofResource(nullptr, hInfo) < 24 || std::memcmp(pData + 12, "IHDR", 4) != 0)
+    const EmbeddedData data = FindEmbeddedData("PNG", nResourceId);
+    const uint8_t* pData = data.pBytes;
+    if (!pData || data.nSize < 24 || std::memcmp(pData + 12, "IHDR", 4) != 0)
         return false;
     const uint32_t nW = BigEndian32(pData + 16), nH = BigEndian32(pData + 20);
     if (nW == 0 || nH == 0 || nW > 65536 || nH > 65536)
@@ -44,47 +36,6 @@ bool EmbeddedPictureSize(uint16_t nResourceId, int& nWidth, int& nHeight)
     nHeight = static_cast<int>(nH);
     return true;
 }
-
-// The picture's bytes in a stream at its start: the decoder reads from a stream, so the bytes take
-// a detour through a temporary file that the system keeps in its cache ("T") and deletes when the
-// stream is closed ("D"). Null when the picture or every file name fails.
-FILE* OpenPictureStream(uint16_t nResourceId)
-{
-    HRSRC hInfo = FindResourceA(nullptr, MAKEINTRESOURCEA(nResourceId), "PNG");
-    HGLOBAL hData = hInfo ? LoadResource(nullptr, hInfo) : nullptr;
-    const void* pData = hData ? LockResource(hData) : nullptr;
-    if (!pData)
-        return nullptr;
-    const DWORD nSize = SizeofResource(nullptr, hInfo);
-
-    char szDirectory[kTempNameSize];
-    const DWORD nDirectory = GetTempPathA(kTempNameSize, szDirectory);
-    // NOTE: a result larger than the buffer means the path did not fit and nothing was written.
-    if (nDirectory == 0 || nDirectory >= kTempNameSize)
-        lstrcpynA(szDirectory, ".", kTempNameSize);
-
-    // Unique names are made only in directories of at most MAX_PATH - 14 characters, where the
-    // name and its NUL fit the buffer. Past that, GetTempFileNameA fails on Windows, but Wine
-    // returns success with a cut name that lacks its NUL.
-    char szName[kTempNameSize];
-    const bool bUnique = std::strlen(szDirectory) <= kMaxUniqueNameDirectory &&
-                         GetTempFileNameA(szDirectory, "mvx", 0, szName) != 0;
-    if (!bUnique)
-        BuildFallbackTempName(szDirectory, szName, kTempNameSize);
-
-    FILE* pFile = szName[0] ? std::fopen(szName, "w+bTD") : nullptr;
-    if (!pFile && bUnique)
-        DeleteFileA(szName); // the empty file that the system made for the unique name
-    if (!pFile)
-        pFile = std::fopen(kSecondFallbackTempName, "w+bTD");
-    if (!pFile)
-        return nullptr;
-
-    std::fwrite(pData, 1, nSize, pFile);
-    std::rewind(pFile);
-    return pFile;
-}
-
 
 // The picture at this scale where it is embedded and fits the context's texture limit, else 0.
 uint16_t FittingLargerPicture(uint16_t nResourceId, int nScale, int nMaxSize)
@@ -95,6 +46,60 @@ uint16_t FittingLargerPicture(uint16_t nResourceId, int nScale, int nMaxSize)
     if (!EmbeddedPictureSize(nId, nWidth, nHeight) || !FitsTextureLimit(nWidth, nHeight, nMaxSize))
         return 0;
     return nId;
+}
+
+// One larger picture's texels. Any failure of its own, a failed allocation too, makes the picture
+// missing, so that its request falls back as for a missing picture: nothing may leave a worker
+// thread, where it would end the process.
+void DecodeLargerPicture(const std::vector<uint8_t>& bytes, int nMode, int nMaxSize, TextureImage& texture) noexcept
+{
+    try {
+        if (bytes.empty() || !g_pfnDecodePngBytes(bytes, nMode == PNG_ALPHA, true, nMaxSize, texture))
+            texture = TextureImage();
+    } catch (...) {
+        texture = TextureImage();
+    }
+}
+
+// The larger pictures of the requests, decoded side by side: one image each, without texels
+// where a request has no larger picture or it failed to read or decode.
+std::vector<TextureImage> DecodeLargerPictures(const TextureRequest* pRequests, size_t nCount, int nViewWidth,
+                                               int nViewHeight, int nMaxSize)
+{
+    // Decoding is nine tenths of the larger pictures' time. Their bytes come through the
+    // picture stream here, one after the other, and are decoded on one thread per core at once.
+    std::vector<std::vector<uint8_t>> bytes(nCount);
+    for (size_t i = 0; i < nCount; ++i) {
+        uint16_t nId = 0;
+        for (int nScale = PictureScaleForView(nViewWidth, nViewHeight); nScale > 1 && nId == 0; nScale /= 2)
+            nId = FittingLargerPicture(pRequests[i].nResourceId, nScale, nMaxSize);
+        if (FILE* pFile = nId ? OpenPictureStream(nId) : nullptr) {
+            try {
+                bytes[i] = ReadPngStream(pFile);
+            } catch (...) {
+                // no memory for this picture's bytes: it is missing
+            }
+            std::fclose(pFile);
+        }
+    }
+    std::vector<TextureImage> textures(nCount);
+    std::atomic<size_t> nNext{0};
+    auto decode = [&] {
+        for (size_t i = nNext++; i < nCount; i = nNext++)
+            DecodeLargerPicture(bytes[i], pRequests[i].nMode, nMaxSize, textures[i]);
+    };
+    std::vector<std::thread> workers;
+    const size_t nWorkers = std::min<size_t>(std::thread::hardware_concurrency(), nCount);
+    try {
+        while (workers.size() + 1 < nWorkers)
+            workers.emplace_back(decode);
+    } catch (...) {
+        // no more threads, or no memory for one: those there are, and this one, decode the rest
+    }
+    decode();
+    for (std::thread& worker : workers)
+        worker.join();
+    return textures;
 }
 
 } // namespace
@@ -130,43 +135,22 @@ void LoadPngTexturesForView(const TextureRequest* pRequests, size_t nCount, int 
 {
     GLint nMaxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
-    // Decoding is nine tenths of the larger pictures' time. Their bytes come through the
-    // temporary file here, one after the other, and are decoded on one thread per core at once.
-    std::vector<std::vector<uint8_t>> bytes(nCount);
-    const bool bLarger = g_pfnLoadLargerPicture == LoadPngTexture; // else a test decides each load
-    for (size_t i = 0; i < nCount && bLarger; ++i) {
-        uint16_t nId = 0;
-        for (int nScale = PictureScaleForView(nViewWidth, nViewHeight); nScale > 1 && nId == 0; nScale /= 2)
-            nId = FittingLargerPicture(pRequests[i].nResourceId, nScale, nMaxSize);
-        if (FILE* pFile = nId ? OpenPictureStream(nId) : nullptr) {
-            bytes[i] = ReadPngStream(pFile);
-            std::fclose(pFile);
+    std::vector<TextureImage> textures;
+    if (g_pfnLoadLargerPicture == LoadPngTexture) { // else a test decides each load
+        try {
+            textures = DecodeLargerPictures(pRequests, nCount, nViewWidth, nViewHeight, nMaxSize);
+        } catch (...) {
+            // No memory even to set the decoding up: each picture loads on its own, below.
+            textures.clear();
         }
     }
-    std::vector<TextureImage> textures(nCount);
-    std::vector<char> decoded(nCount, 0);
-    std::atomic<size_t> nNext{0};
-    auto decode = [&] {
-        for (size_t i = nNext++; i < nCount; i = nNext++)
-            decoded[i] = !bytes[i].empty() &&
-                         DecodePngBytes(bytes[i], pRequests[i].nMode == PNG_ALPHA, true, nMaxSize, textures[i]);
-    };
-    std::vector<std::thread> workers;
-    const size_t nWorkers = std::min<size_t>(std::thread::hardware_concurrency(), nCount);
-    try {
-        while (workers.size() + 1 < nWorkers)
-            workers.emplace_back(decode);
-    } catch (const std::system_error&) {
-        // no more threads: those there are, and this one, decode the rest
-    }
-    decode();
-    for (std::thread& worker : workers)
-        worker.join();
-
     for (size_t i = 0; i < nCount; ++i) {
         const TextureRequest& request = pRequests[i];
-        const unsigned int nTexture = decoded[i] ? UploadTexture(textures[i], GL_CLAMP, GL_LINEAR, GL_LINEAR) : 0;
-        textures[i] = TextureImage();
+        unsigned int nTexture = 0;
+        if (i < textures.size() && !textures[i].texels.empty()) {
+            nTexture = UploadTexture(textures[i], GL_CLAMP, GL_LINEAR, GL_LINEAR);
+            textures[i] = TextureImage();
+        }
         *request.pnTexture =
             nTexture ? nTexture : LoadPngTextureForView(request.nResourceId, request.nMode, nViewWidth, nViewHeight);
     }

@@ -341,11 +341,11 @@ struct ClockBench {
     const char* pszKey = "";  // for the raw samples
     CClock* pClock = nullptr;
     int32_t* pRedrawState = nullptr;  // the model's m_nRedrawState
-    uint32_t* pRedrawCount = nullptr; // its class's redraw counter
+    uint32_t* pRedrawCount = nullptr; // the model's redraw counter
     const RedrawBoxes* pBoxes = nullptr;
     uint32_t nListBase = 0;
     double dHourAngle = 0.0, dMinuteAngle = 0.0; // from the fixed time
-    void (*pfnDrawBare)(const ClockBench& clock, int nState) = nullptr;
+    void (*pfnDrawBare)(const ClockBench& clock, int nState, float fSeconds) = nullptr;
 };
 
 enum ClockIndex { kBird, kWestminster, kAlarm, kClockCount };
@@ -394,95 +394,99 @@ float ElapsedNow()
 }
 
 // Each model's OpenGL commands for a state, issued directly: its lists, its matrices, nothing else.
-void DrawBareBird(const ClockBench& clock, int nState)
+// The list numbers, pivots and amplitudes are the models' own (their headers), and the check
+// before the measurement (CheckBareFrames) compares every state's pixels with the model's.
+void DrawBareBird(const ClockBench& clock, int nState, float fSeconds)
 {
+    using Bird = CClockVantrel;
     const GLuint nBase = clock.nListBase;
     glLoadIdentity();
-    const float fSeconds = ElapsedNow();
     glClear(GL_COLOR_BUFFER_BIT);
     glPushMatrix();
-    glTranslatef(320.0f, 320.0f, 0.0f);
-    glRotated(12.0 * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
-    glCallList(nBase + 1);
+    glTranslatef(Bird::kPendulumX, Bird::kPendulumY, 0.0f);
+    glRotated(Bird::kPendulumDegrees * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
+    glCallList(nBase + Bird::kListPendulum);
     glPopMatrix();
-    glCallList(nBase + 0);
+    glCallList(nBase + Bird::kListCase);
     if (nState == kRedrawFull || nState == kRedrawFullBack)
         glCallList(clock.pClock->m_nBannerList);
     if (nState == kRedrawSwing)
         return;
     glPushMatrix();
-    glTranslatef(323.0f, 235.0f, 0.0f);
+    glTranslatef(Bird::kHands.fHourX, Bird::kHands.fHourY, 0.0f);
     glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + 3);
+    glCallList(nBase + Bird::kHands.nHourList);
     glPopMatrix();
     glPushMatrix();
-    glTranslatef(323.0f, 235.0f, 0.0f);
+    glTranslatef(Bird::kHands.fMinuteX, Bird::kHands.fMinuteY, 0.0f);
     glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + 4);
+    glCallList(nBase + Bird::kHands.nMinuteList);
     glPopMatrix();
-    glCallList(nBase + 5);
+    glCallList(nBase + Bird::kListCap);
 }
 
-void DrawBareWestminster(const ClockBench& clock, int nState)
+void DrawBareWestminster(const ClockBench& clock, int nState, float fSeconds)
 {
+    using Westminster = CClockWestminster;
     const GLuint nBase = clock.nListBase;
     glLoadIdentity();
-    const float fSeconds = ElapsedNow();
     glClear(GL_COLOR_BUFFER_BIT);
     glPushMatrix();
-    glTranslatef(320.0f, 165.0f, 0.0f);
+    glTranslatef(Westminster::kPendulumX, Westminster::kPendulumY, 0.0f);
     const float fSwing = PendulumSwing(fSeconds);
-    glRotated(4.0 * fSwing, 0.0, 0.0, 1.0);
-    glCallList(nBase + 0);
-    // The bob's list leaves the texture matrix selected, shifted for the reflection.
+    glRotated(Westminster::kPendulumDegrees * fSwing, 0.0, 0.0, 1.0);
+    glCallList(nBase + Westminster::kListRod);
+    // The reflection's shift on the texture matrix around the bob's list.
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
-    glTranslatef(0.02f * fSwing, 0.0f, 0.0f);
-    glCallList(nBase + 1);
+    glTranslatef(Westminster::kReflectionShift * fSwing, 0.0f, 0.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glCallList(nBase + Westminster::kListBob);
+    glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    glCallList(nBase + 2);
+    glCallList(nBase + Westminster::kListCase);
     if (nState == kRedrawFull || nState == kRedrawFullBack)
         glCallList(clock.pClock->m_nBannerList);
     if (nState == kRedrawSwing)
         return;
     glPushMatrix();
-    glTranslatef(319.0f, 162.0f, 0.0f);
+    glTranslatef(Westminster::kHands.fHourX, Westminster::kHands.fHourY, 0.0f);
     glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + 3);
+    glCallList(nBase + Westminster::kHands.nHourList);
     glPopMatrix();
     glPushMatrix();
-    glTranslatef(319.0f, 162.0f, 0.0f);
+    glTranslatef(Westminster::kHands.fMinuteX, Westminster::kHands.fMinuteY, 0.0f);
     glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + 4);
+    glCallList(nBase + Westminster::kHands.nMinuteList);
     glPopMatrix();
 }
 
 // The alarm clock issues the same commands in every state; only the scissor box differs.
-void DrawBareAlarm(const ClockBench& clock, int)
+void DrawBareAlarm(const ClockBench& clock, int, float fSeconds)
 {
+    using Alarm = CClockMickey;
     const GLuint nBase = clock.nListBase;
     glLoadIdentity();
-    const float fSeconds = ElapsedNow();
     glClear(GL_COLOR_BUFFER_BIT);
     glPushMatrix();
-    glTranslatef(64.0f, -16.0f, 0.0f);
-    glCallList(nBase + 0);
+    glTranslatef(Alarm::kClockX, Alarm::kClockY, 0.0f);
+    glCallList(nBase + Alarm::kListClock);
     glPushMatrix();
-    glTranslatef(252.0f, 203.0f, 0.0f);
+    glTranslatef(Alarm::kHeadX, Alarm::kHeadY, 0.0f);
     glRotated(HeadAngle(FractionOf(fSeconds)), 0.0, 0.0, 1.0);
-    glCallList(nBase + 3);
+    glCallList(nBase + Alarm::kListHead);
     glPopMatrix();
     glPushMatrix();
-    glTranslatef(249.0f, 279.0f, 0.0f);
+    glTranslatef(Alarm::kHands.fHourX, Alarm::kHands.fHourY, 0.0f);
     glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + 1);
+    glCallList(nBase + Alarm::kHands.nHourList);
     glPopMatrix();
     glPushMatrix();
-    glTranslatef(249.0f, 280.0f, 0.0f);
+    glTranslatef(Alarm::kHands.fMinuteX, Alarm::kHands.fMinuteY, 0.0f);
     glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + 2);
+    glCallList(nBase + Alarm::kHands.nMinuteList);
     glPopMatrix();
     glPopMatrix();
 }
@@ -516,17 +520,17 @@ FrameTime DrawOneFrame(const Scene& scene, int nKind)
     if (bModel) {
         DrawFrame();
     } else if (pClock) {
-        pClock->pfnDrawBare(*pClock, nState);
+        pClock->pfnDrawBare(*pClock, nState, ElapsedNow());
     } else if (nKind == kEmptyFrame || nKind == kClearSwingBox) {
         glClear(GL_COLOR_BUFFER_BIT);
     } else if (nKind == kCaseOnly) {
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT);
-        glCallList(bird.nListBase + 0);
+        glCallList(bird.nListBase + CClockVantrel::kListCase);
     } else if (nKind == kFullNoSwap) {
-        DrawBareBird(bird, kRedrawFull);
+        DrawBareBird(bird, kRedrawFull, ElapsedNow());
     } else if (nKind == kSwingNoSwap) {
-        DrawBareBird(bird, kRedrawSwing);
+        DrawBareBird(bird, kRedrawSwing, ElapsedNow());
     }
     const double dIssued = NowMs();
     if (nKind == kFullNoSwap || nKind == kSwingNoSwap) {
@@ -721,7 +725,7 @@ void MeasureCaseVariants(const CClockVantrel& clock, int nRounds, std::vector<st
             const double dStart = NowMs();
             glLoadIdentity();
             glClear(GL_COLOR_BUFFER_BIT);
-            glCallList(clock.m_nListBase + 0);
+            glCallList(clock.m_nListBase + CClockVantrel::kListCase);
             glFlush();
             SwapBuffers(g_hDC);
             glFinish();
@@ -733,18 +737,53 @@ void MeasureCaseVariants(const CClockVantrel& clock, int nRounds, std::vector<st
     SetCaseTextures(clock, kCaseVariants[0], aTexels);
 }
 
-// Share of the window's pixels that the last drawn frame lit, read from the back buffer.
-double LitShare(int nWidth, int nHeight)
+// The back buffer's pixels, RGB.
+std::vector<uint8_t> ReadBackBuffer(int nWidth, int nHeight)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(nWidth) * nHeight * 3);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, nWidth, nHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glPopClientAttrib();
+    return pixels;
+}
+
+// Share of the window's pixels that the last drawn frame lit, read from the back buffer.
+double LitShare(int nWidth, int nHeight)
+{
+    const std::vector<uint8_t> pixels = ReadBackBuffer(nWidth, nHeight);
     size_t nLit = 0;
     for (size_t i = 0; i < pixels.size(); i += 3)
         nLit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) > 8;
     return static_cast<double>(nLit) / (static_cast<double>(nWidth) * nHeight);
+}
+
+// Pixels in which a clock's bare reference and its model differ, each drawn in one redraw state at
+// the same elapsed time over a cleared window: none while the bare reference issues the model's
+// commands, so that it cannot drift from the model unnoticed.
+int BareDifference(const Scene& scene, const ClockBench& clock, int nState)
+{
+    constexpr float kSeconds = 0.3f; // the pendulums and the head away from the middle
+    auto draw = [&](bool bModel) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SetScissorFor(scene, clock, nState);
+        if (bModel) {
+            *clock.pRedrawState = nState;
+            glLoadIdentity();
+            clock.pClock->Draw(kSeconds);
+        } else {
+            clock.pfnDrawBare(clock, nState, kSeconds);
+        }
+        glFinish();
+        return ReadBackBuffer(scene.nWidth, scene.nHeight);
+    };
+    const std::vector<uint8_t> model = draw(true);
+    const std::vector<uint8_t> bare = draw(false);
+    int nDiffering = 0;
+    for (size_t i = 0; i < model.size(); i += 3)
+        nDiffering += model[i] != bare[i] || model[i + 1] != bare[i + 1] || model[i + 2] != bare[i + 2];
+    return nDiffering;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -940,8 +979,8 @@ int main(int argc, char** argv)
                            "bird",
                            pBird,
                            &pBird->m_nRedrawState,
-                           &g_nBirdRedrawCount,
-                           &kBirdClockBoxes,
+                           &pBird->m_nRedrawCount,
+                           &pBird->m_redrawBoxes,
                            pBird->m_nListBase,
                            HourHandAngle(10, 8, kOffsetHandPointsLeft),
                            MinuteHandAngle(8, 30, kOffsetHandPointsLeft),
@@ -950,8 +989,8 @@ int main(int argc, char** argv)
                                   "westminster",
                                   pWestminster,
                                   &pWestminster->m_nRedrawState,
-                                  &g_nWestminsterRedrawCount,
-                                  &kWestminsterBoxes,
+                                  &pWestminster->m_nRedrawCount,
+                                  &pWestminster->m_redrawBoxes,
                                   pWestminster->m_nListBase,
                                   HourHandAngle(10, 8, kOffsetHandPointsRight),
                                   MinuteHandAngle(8, 30, kOffsetHandPointsRight),
@@ -960,8 +999,8 @@ int main(int argc, char** argv)
                             "alarm",
                             pAlarm,
                             &pAlarm->m_nRedrawState,
-                            &g_nMickeyRedrawCount,
-                            &kAlarmClockBoxes,
+                            &pAlarm->m_nRedrawCount,
+                            &pAlarm->m_redrawBoxes,
                             pAlarm->m_nListBase,
                             HourHandAngle(10, 8, kOffsetHandPointsRight),
                             MinuteHandAngle(8, 30, kOffsetHandPointsRight),
@@ -980,10 +1019,18 @@ int main(int argc, char** argv)
     MeasureImages(options.nLoadReps, images);
 
     // 5. A check that the frames measured show the clocks: the model's full redraw and the bare
-    // one light the same share of the window.
+    // one light the same share of the window, and in every state the bare reference draws the
+    // model's very pixels.
     std::array<double, kClockCount> adModelLit = {}, adBareLit = {};
     for (int c = 0; c < kClockCount; ++c) {
         const ClockBench& clock = scene.clocks[c];
+        for (int nState = 0; nState < kStateCount; ++nState) {
+            if (const int nDiffering = BareDifference(scene, clock, nState)) {
+                std::fprintf(stderr, "frame_bench: the bare reference of the %s differs from the model in %s"
+                             " (%d pixels)\n", clock.pszName, kStateNames[nState], nDiffering);
+                return 1;
+            }
+        }
         g_pClock = clock.pClock;
         *clock.pRedrawState = kRedrawFull;
         glDisable(GL_SCISSOR_TEST);
@@ -991,7 +1038,7 @@ int main(int argc, char** argv)
         glFinish();
         adModelLit[c] = LitShare(nWidth, nHeight);
         glDisable(GL_SCISSOR_TEST);
-        clock.pfnDrawBare(clock, kRedrawFull);
+        clock.pfnDrawBare(clock, kRedrawFull, ElapsedNow());
         glFinish();
         adBareLit[c] = LitShare(nWidth, nHeight);
     }

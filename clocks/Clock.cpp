@@ -2,17 +2,26 @@
 #include "clocks/Clock.h"
 
 #include "assets/png_texture.h"
+#include "clocks/hand_angles.h"
 #include "clocks/local_time.h"
 #include "clocks/quiet_hours.h"
+#include "clocks/sound_player.h"
+#include "gl_api.h"
 
-#include <windows.h>
-#include <GL/gl.h>
+namespace {
 
-CClock::CClock()
+uint32_t GenLists(int32_t nCount) { return glGenLists(nCount); }
+
+} // namespace
+
+uint32_t (*g_pfnReserveLists)(int32_t nCount) = GenLists;
+
+CClock::CClock(const RedrawBoxes& boxes)
     : m_bTicTac(false), m_bBellHours(false), m_bBellHalfHours(false), m_bBellQuarterHours(false),
       m_bQuietHours(false), m_nQuietFrom(0), m_nQuietUntil(0), m_nHour(0), m_nMinute(0), m_nSecond(0),
       m_nDay(0), m_nMonth(0), m_nYear(0), m_nViewWidth(0), m_nViewHeight(0), m_nViewX(0), m_nViewY(0),
-      m_bBufferKept(0), m_nBannerList(0), m_nRedrawState(kRedrawFull)
+      m_bBufferKept(0), m_nBannerList(0), m_nRedrawCount(0), m_ticks(), m_nRedrawState(kRedrawFull),
+      m_redrawBoxes(boxes)
 {
     LocalTime time;
     if (ReadLocalTime(time))
@@ -24,14 +33,18 @@ CClock::~CClock() = default;
 bool CClock::BuildBanner()
 {
     const GLuint nTexture = LoadPngTextureForView(106, PNG_SOLID, m_nViewWidth, m_nViewHeight);
-    m_nBannerList = glGenLists(1);
-    glNewList(m_nBannerList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, nTexture);
-    glPushMatrix();
-    glTranslatef(5.0f, 420.0f, 0.0f);
-    StandardQuad(132.0f, 54.0f);
-    glPopMatrix();
-    glEndList();
+    // Without a list the banner is missing, as it is when its picture does not load: nothing
+    // goes to list 0, whose commands would be drawn at once instead of compiled.
+    m_nBannerList = g_pfnReserveLists(1);
+    if (m_nBannerList != 0) {
+        glNewList(m_nBannerList, GL_COMPILE);
+        glBindTexture(GL_TEXTURE_2D, nTexture);
+        glPushMatrix();
+        glTranslatef(5.0f, 420.0f, 0.0f);
+        StandardQuad(132.0f, 54.0f);
+        glPopMatrix();
+        glEndList();
+    }
     Update();
     return true;
 }
@@ -70,16 +83,62 @@ void CClock::StandardQuad(float fWidth, float fHeight)
     glEnd();
 }
 
-void CClock::ApplyRedrawStep(const RedrawStep& step, const RedrawBoxes& boxes, int32_t& nRedrawState) const
+void CClock::RedrawWholeView() { ApplyRedrawStep({kRedrawFull, kScissorOff}); }
+
+bool CClock::DrawsWholePicture() const
 {
-    nRedrawState = step.nNextState;
+    return m_nRedrawState == kRedrawFull || m_nRedrawState == kRedrawFullBack;
+}
+
+bool CClock::DrawsHands() const
+{
+    return DrawsWholePicture() || m_nRedrawState == kRedrawHands || m_nRedrawState == kRedrawHandsBack;
+}
+
+void CClock::PlayTicks(float fSeconds, bool bHeldBack)
+{
+    if (!m_bTicTac || bHeldBack || IsQuietNow())
+        return;
+    const unsigned nTicks = DetectTicks(m_ticks, fSeconds);
+    if (nTicks & kTickTic)
+        PlayClockSound(kSoundTic, kPlayAsync);
+    if (nTicks & kTickTac)
+        PlayClockSound(kSoundTac, kPlayAsync);
+}
+
+void CClock::DrawHands(const HandsLayout& hands, uint32_t nListBase) const
+{
+    const int nHour = m_nHour.load(std::memory_order_relaxed);
+    const int nMinute = m_nMinute.load(std::memory_order_relaxed);
+    glPushMatrix();
+    glTranslatef(hands.fHourX, hands.fHourY, 0.0f);
+    glRotated(HourHandAngle(nHour, nMinute, hands.dOffset), 0.0, 0.0, 1.0);
+    glCallList(nListBase + hands.nHourList);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(hands.fMinuteX, hands.fMinuteY, 0.0f);
+    glRotated(MinuteHandAngle(nMinute, m_nSecond, hands.dOffset), 0.0, 0.0, 1.0);
+    glCallList(nListBase + hands.nMinuteList);
+    glPopMatrix();
+}
+
+void CClock::RedrawStepAfterDraw()
+{
+    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, m_nRedrawCount));
+}
+
+void CClock::RedrawStepAfterUpdate() { ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, m_nRedrawCount)); }
+
+void CClock::ApplyRedrawStep(const RedrawStep& step)
+{
+    m_nRedrawState = step.nNextState;
     if (step.change == kScissorUnchanged)
         return;
     if (step.change == kScissorOff) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const ScissorBox& box = step.change == kScissorSwingBox ? boxes.swing : boxes.hands;
+    const ScissorBox& box = step.change == kScissorSwingBox ? m_redrawBoxes.swing : m_redrawBoxes.hands;
     const ScissorBox pixels = BoxToPixels(box, m_nViewWidth, m_nViewHeight);
     glEnable(GL_SCISSOR_TEST);
     glScissor(m_nViewX + pixels.nX, m_nViewY + pixels.nY, pixels.nWidth, pixels.nHeight);

@@ -5,6 +5,7 @@
 
 #include "clocks/frame_skip.h"
 #include "clocks/redraw_cycle.h"
+#include "clocks/tick_detector.h"
 
 #include <atomic>
 #include <cstdint>
@@ -44,7 +45,10 @@ public:
     int32_t m_nViewY;
     int32_t m_bBufferKept;  // 1 when a swap leaves the frame just shown in the back buffer
     uint32_t m_nBannerList; // display list of the sponsor banner
-    int32_t m_nRedrawState; // the partial-redraw cycle's state; the shell sets kRedrawFull on a new view
+    uint32_t m_nRedrawCount; // frames and updates counted by the redraw cycle (redraw_cycle.h)
+    TickDetector m_ticks;    // the wall clocks' previous tick fraction
+    int32_t m_nRedrawState;  // the partial-redraw cycle's state
+    const RedrawBoxes m_redrawBoxes; // the model's swing box and hands box
 
     // Whether the snapshot lies in the quiet time while quiet hours are on.
     bool IsQuietNow() const;
@@ -61,13 +65,27 @@ public:
     // A frame that the frame loop leaves out: what its Draw does besides drawing (the ticks).
     virtual void SkipFrame(float fSeconds) = 0;
 
+    // The next frame redraws the whole view, unclipped: for a new or changed view.
+    void RedrawWholeView();
+
+    // Where a clock's hands turn and how their pictures lie: each hand's pivot in design units,
+    // the hand-angle offset of its pictures (hand_angles.h) and the display lists that draw them
+    // about their pivots.
+    struct HandsLayout {
+        float fHourX, fHourY;
+        float fMinuteX, fMinuteY;
+        double dOffset;
+        uint32_t nHourList, nMinuteList; // from the model's list base
+    };
+
 protected:
     DrawnFrames m_drawnFrames; // what the frames drawn so far left on the screen
 
     // Every field starts at zero but the minute, which starts as the local time's minute at
     // creation: the first Update, inside Init, chimes only when the minute has turned since.
-    // A saver started inside a chime minute so stays silent until the next one.
-    CClock();
+    // A saver started inside a chime minute so stays silent until the next one. The boxes are
+    // the model's own swing and hands boxes for the redraw cycle.
+    explicit CClock(const RedrawBoxes& boxes);
 
     // Reads the local time into the snapshot fields; keeps the old snapshot when it cannot.
     void TakeSnapshot();
@@ -75,9 +93,31 @@ protected:
     // Draws a w by h textured rectangle at the current origin, t = 1 on its top edge.
     static void StandardQuad(float fWidth, float fHeight);
 
-    // The thin OpenGL side of the redraw cycle: applies a step's scissor change.
-    void ApplyRedrawStep(const RedrawStep& step, const RedrawBoxes& boxes, int32_t& nRedrawState) const;
+    // Whether this frame's redraw state draws the whole picture (the banner too), and whether
+    // it draws the hands.
+    bool DrawsWholePicture() const;
+    bool DrawsHands() const;
+
+    // The wall clocks' tic and tac for this frame's elapsed seconds, unless the ticks are off,
+    // held back (a call or a chime plays) or in the quiet time.
+    void PlayTicks(float fSeconds, bool bHeldBack);
+
+    // Both hands from the snapshot, each turned about its pivot, lists numbered from nListBase.
+    void DrawHands(const HandsLayout& hands, uint32_t nListBase) const;
+
+    // The redraw cycle's steps with this model's counter and boxes: the draw step ends Draw, the
+    // update step ends Update.
+    void RedrawStepAfterDraw();
+    void RedrawStepAfterUpdate();
+
+private:
+    // The one place that sets the scissor test for the redraw cycle: a step's change to it.
+    void ApplyRedrawStep(const RedrawStep& step);
 };
+
+// Reserves nCount consecutive display lists and returns the first, or 0 when none can be had:
+// glGenLists, unless a test makes it fail.
+extern uint32_t (*g_pfnReserveLists)(int32_t nCount);
 
 // Clock indexes: the order of the configuration dialog's list and the value stored as "Clock".
 bool IsKnownClock(int32_t nClock);

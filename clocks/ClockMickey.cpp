@@ -2,22 +2,13 @@
 #include "clocks/ClockMickey.h"
 
 #include "assets/png_texture.h"
-#include "clocks/hand_angles.h"
 #include "clocks/sound_player.h"
 #include "clocks/tick_detector.h"
-
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <iterator>
 
-uint32_t g_nMickeyRedrawCount = 0;
-
-namespace {
-
-enum MickeyList { kListClock, kListHourHand, kListMinuteHand, kListHead, kListCount };
-
-} // namespace
+CClockMickey::CClockMickey() : CClock(kAlarmClockBoxes) {}
 
 bool CClockMickey::Init()
 {
@@ -32,8 +23,9 @@ bool CClockMickey::Init()
     };
     LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
 
-    // Each list puts the point of its picture that turns (a ring, the head's centre) at the origin.
-    m_nListBase = glGenLists(kListCount);
+    m_nListBase = g_pfnReserveLists(kListCount);
+    if (m_nListBase == 0)
+        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
 
     glNewList(m_nListBase + kListClock, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, m_nClockTexture);
@@ -72,34 +64,20 @@ void CClockMickey::Draw(float fSeconds)
 
     // The same picture in every redraw state: the scissor box alone limits what changes.
     glPushMatrix();
-    glTranslatef(64.0f, -16.0f, 0.0f);
+    glTranslatef(kClockX, kClockY, 0.0f);
     glCallList(m_nListBase + kListClock);
 
     glPushMatrix();
-    glTranslatef(252.0f, 203.0f, 0.0f);
+    glTranslatef(kHeadX, kHeadY, 0.0f);
     glRotated(HeadAngle(fFraction), 0.0, 0.0, 1.0);
     glCallList(m_nListBase + kListHead);
     glPopMatrix();
 
-    const int nHour = m_nHour.load(std::memory_order_relaxed);
-    const int nMinute = m_nMinute.load(std::memory_order_relaxed);
-    glPushMatrix();
-    glTranslatef(249.0f, 279.0f, 0.0f);
-    glRotated(HourHandAngle(nHour, nMinute, kOffsetHandPointsRight), 0.0, 0.0, 1.0);
-    glCallList(m_nListBase + kListHourHand);
-    glPopMatrix();
-
-    // One unit below the hour arm's pivot.
-    glPushMatrix();
-    glTranslatef(249.0f, 280.0f, 0.0f);
-    glRotated(MinuteHandAngle(nMinute, m_nSecond, kOffsetHandPointsRight), 0.0, 0.0, 1.0);
-    glCallList(m_nListBase + kListMinuteHand);
-    glPopMatrix();
+    DrawHands(kHands, m_nListBase);
 
     glPopMatrix();
 
-    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, g_nMickeyRedrawCount), kAlarmClockBoxes,
-                    m_nRedrawState);
+    RedrawStepAfterDraw();
 }
 
 FrameInputs CClockMickey::FrameInputsAt(float fSeconds) const
@@ -117,7 +95,7 @@ void CClockMickey::Update()
     TakeSnapshot();
     if (m_bInitDone)
         KeepLoopInStep();
-    ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nMickeyRedrawCount), kAlarmClockBoxes, m_nRedrawState);
+    RedrawStepAfterUpdate();
 }
 
 void CClockMickey::KeepLoopInStep()

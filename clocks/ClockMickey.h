@@ -3,14 +3,26 @@
 // chimes and never shows the sponsor banner.
 #pragma once
 #include "clocks/Clock.h"
+#include "clocks/hand_angles.h"
 
 class CClockMickey : public CClock {
 public:
+    CClockMickey();
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
     FrameInputs FrameInputsAt(float fSeconds) const override;
     void SkipFrame(float fSeconds) override;
+
+    // The four display lists, numbered from m_nListBase; each puts the point of its picture that
+    // turns (a ring, the head's centre) at the origin.
+    enum List : uint32_t { kListClock, kListHourHand, kListMinuteHand, kListHead, kListCount };
+    // Everything lies in the clock's frame, (64, -16) from the canvas's: the head turns about
+    // (252, 203) in it, the hour arm about (249, 279), the minute arm one unit below.
+    static constexpr float kClockX = 64.0f, kClockY = -16.0f;
+    static constexpr float kHeadX = 252.0f, kHeadY = 203.0f;
+    static constexpr HandsLayout kHands = {249.0f, 279.0f, 249.0f, 280.0f, kOffsetHandPointsRight, kListHourHand,
+                                           kListMinuteHand};
 
     uint32_t m_nClockTexture = 0;      // image 147, the alarm clock with its dial
     uint32_t m_nHourHandTexture = 0;   // image 145, the short arm, along +x from its ring
@@ -24,5 +36,3 @@ private:
     // Starts the ticking loop when it is wanted and not playing, stops it in the quiet time.
     void KeepLoopInStep();
 };
-
-extern uint32_t g_nMickeyRedrawCount;

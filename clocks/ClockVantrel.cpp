@@ -4,25 +4,11 @@
 #include "assets/png_texture.h"
 #include "clocks/bird_calls.h"
 #include "clocks/chime_tasks.h"
-#include "clocks/hand_angles.h"
-#include "clocks/sound_player.h"
-
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <iterator>
 
-uint32_t g_nBirdRedrawCount = 0;
-TickDetector g_birdTicks;
-
-namespace {
-
-enum BirdList { kListCase, kListPendulum, kListBird, kListHourHand, kListMinuteHand, kListCap, kListCount };
-
-constexpr float kPivotX = 323.0f;
-constexpr float kPivotY = 235.0f;
-
-} // namespace
+CClockVantrel::CClockVantrel() : CClock(kBirdClockBoxes) {}
 
 bool CClockVantrel::Init()
 {
@@ -38,7 +24,9 @@ bool CClockVantrel::Init()
     LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
     m_nCapTexture = LoadPngTexture(105, PNG_ALPHA);
 
-    m_nListBase = glGenLists(kListCount);
+    m_nListBase = g_pfnReserveLists(kListCount);
+    if (m_nListBase == 0)
+        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
 
     glNewList(m_nListBase + kListCase, GL_COMPILE);
     glPushMatrix();
@@ -95,63 +83,38 @@ bool CClockVantrel::Init()
     return true;
 }
 
-void CClockVantrel::PlayTicks(float fSeconds)
-{
-    if (m_bTicTac && !m_bBirdOut.load(std::memory_order_relaxed) && !IsQuietNow()) {
-        const unsigned nTicks = DetectTicks(g_birdTicks, fSeconds);
-        if (nTicks & kTickTic)
-            PlayClockSound(kSoundTic, kPlayAsync);
-        if (nTicks & kTickTac)
-            PlayClockSound(kSoundTac, kPlayAsync);
-    }
-}
-
 FrameInputs CClockVantrel::FrameInputsAt(float fSeconds) const
 {
     return {PendulumSwing(fSeconds), m_nHour.load(std::memory_order_relaxed),
             m_nMinute.load(std::memory_order_relaxed), m_nSecond, m_bBirdOut.load(std::memory_order_relaxed)};
 }
 
-void CClockVantrel::SkipFrame(float fSeconds) { PlayTicks(fSeconds); }
+void CClockVantrel::SkipFrame(float fSeconds) { PlayTicks(fSeconds, m_bBirdOut.load(std::memory_order_relaxed)); }
 
 void CClockVantrel::Draw(float fSeconds)
 {
-    PlayTicks(fSeconds);
+    PlayTicks(fSeconds, m_bBirdOut.load(std::memory_order_relaxed));
 
     glClear(GL_COLOR_BUFFER_BIT);
 
     glPushMatrix();
-    glTranslatef(320.0f, 320.0f, 0.0f);
-    glRotated(12.0 * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
+    glTranslatef(kPendulumX, kPendulumY, 0.0f);
+    glRotated(kPendulumDegrees * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
     glCallList(m_nListBase + kListPendulum);
     glPopMatrix();
 
     glCallList(m_nListBase + kListCase);
 
-    const bool bFull = m_nRedrawState == kRedrawFull || m_nRedrawState == kRedrawFullBack;
-    const bool bHands = m_nRedrawState == kRedrawHands || m_nRedrawState == kRedrawHandsBack;
-    if (bFull)
+    if (DrawsWholePicture() && m_nBannerList != 0)
         glCallList(m_nBannerList);
-    if (bFull || bHands) {
+    if (DrawsHands()) {
         if (m_bBirdOut.load(std::memory_order_relaxed))
             glCallList(m_nListBase + kListBird);
-        const int nHour = m_nHour.load(std::memory_order_relaxed);
-        const int nMinute = m_nMinute.load(std::memory_order_relaxed);
-        glPushMatrix();
-        glTranslatef(kPivotX, kPivotY, 0.0f);
-        glRotated(HourHandAngle(nHour, nMinute, kOffsetHandPointsLeft), 0.0, 0.0, 1.0);
-        glCallList(m_nListBase + kListHourHand);
-        glPopMatrix();
-        glPushMatrix();
-        glTranslatef(kPivotX, kPivotY, 0.0f);
-        glRotated(MinuteHandAngle(nMinute, m_nSecond, kOffsetHandPointsLeft), 0.0, 0.0, 1.0);
-        glCallList(m_nListBase + kListMinuteHand);
-        glPopMatrix();
+        DrawHands(kHands, m_nListBase);
         glCallList(m_nListBase + kListCap);
     }
 
-    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, g_nBirdRedrawCount), kBirdClockBoxes,
-                    m_nRedrawState);
+    RedrawStepAfterDraw();
 }
 
 void CClockVantrel::Update()
@@ -159,15 +122,19 @@ void CClockVantrel::Update()
     const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
     TakeSnapshot();
     if (!IsQuietNow() &&
-        BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours))
-        StartChimeTask(BirdCallTask, this);
-    ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nBirdRedrawCount), kBirdClockBoxes, m_nRedrawState);
+        BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours)) {
+        // Out before the task starts: a Draw of this frame must not start a tick that would cut the
+        // call's first sound, however late the task's thread gets to run.
+        m_bBirdOut.store(true, std::memory_order_relaxed);
+        if (!StartChimeTask(BirdCallTask, this))
+            m_bBirdOut.store(false, std::memory_order_relaxed);
+    }
+    RedrawStepAfterUpdate();
 }
 
 void BirdCallTask(void* pModel)
 {
     auto* pClock = static_cast<CClockVantrel*>(pModel);
-    pClock->m_bBirdOut.store(true, std::memory_order_relaxed);
     if (ChimePause(500)) {
         // Every value is read after the pause, from the snapshot that Update keeps current.
         const BirdCallSequence calls = BirdCallSounds(

@@ -2,15 +2,24 @@
 // over the dial, and a bird that comes out of its door to call the hours and half-hours.
 #pragma once
 #include "clocks/Clock.h"
-#include "clocks/tick_detector.h"
+#include "clocks/hand_angles.h"
 
 class CClockVantrel : public CClock {
 public:
+    CClockVantrel();
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
     FrameInputs FrameInputsAt(float fSeconds) const override;
     void SkipFrame(float fSeconds) override;
+
+    // The six display lists, numbered from m_nListBase.
+    enum List : uint32_t { kListCase, kListPendulum, kListBird, kListHourHand, kListMinuteHand, kListCap, kListCount };
+    // The pendulum turns about (320, 320), at most 12 degrees each way; both hands about (323, 235).
+    static constexpr float kPendulumX = 320.0f, kPendulumY = 320.0f;
+    static constexpr double kPendulumDegrees = 12.0;
+    static constexpr HandsLayout kHands = {323.0f, 235.0f, 323.0f, 235.0f, kOffsetHandPointsLeft, kListHourHand,
+                                           kListMinuteHand};
 
     uint32_t m_nCaseTexture = 0;       // image 100, the clock on black
     uint32_t m_nMaskTexture = 0;       // image 107, black under the case, white around it
@@ -21,14 +30,7 @@ public:
     uint32_t m_nCapTexture = 0;        // image 105, over the hands' pivot
     uint32_t m_nListBase = 0;          // first of six display lists
     std::atomic<bool> m_bBirdOut{false}; // a call is in progress: bird shown, no ticks
-
-private:
-    // The tic and tac due at fSeconds, unless a call or chime holds them back or it is quiet.
-    void PlayTicks(float fSeconds);
 };
 
 // The body of the call thread: the door, the calls, the door closing.
 void BirdCallTask(void* pModel);
-
-extern uint32_t g_nBirdRedrawCount;
-extern TickDetector g_birdTicks; // the bird clock's previous tick fraction

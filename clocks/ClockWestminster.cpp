@@ -3,27 +3,12 @@
 
 #include "assets/png_texture.h"
 #include "clocks/chime_tasks.h"
-#include "clocks/hand_angles.h"
-#include "clocks/sound_player.h"
 #include "clocks/westminster_chimes.h"
-
-#include <windows.h>
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "gl_api.h"
 
 #include <iterator>
 
-uint32_t g_nWestminsterRedrawCount = 0;
-TickDetector g_westminsterTicks;
-
-namespace {
-
-enum WestminsterList { kListRod, kListBob, kListCase, kListHourHand, kListMinuteHand, kListCount };
-
-constexpr float kPivotX = 319.0f;
-constexpr float kPivotY = 162.0f;
-
-} // namespace
+CClockWestminster::CClockWestminster() : CClock(kWestminsterBoxes) {}
 
 bool CClockWestminster::Init()
 {
@@ -39,7 +24,9 @@ bool CClockWestminster::Init()
     };
     LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
 
-    m_nListBase = glGenLists(kListCount);
+    m_nListBase = g_pfnReserveLists(kListCount);
+    if (m_nListBase == 0)
+        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
 
     // The rod: a strip of the case's wood, darkened and tinted blue, opaque.
     glNewList(m_nListBase + kListRod, GL_COMPILE);
@@ -62,9 +49,8 @@ bool CClockWestminster::Init()
 
     // The bob: a sphere flattened to a disc, carrying the quadric's texture coordinates so that
     // a shift of the texture matrix slides the reflection across it. The list leaves its
-    // transformations on the modelview matrix and the texture matrix selected: Draw pops both.
+    // transformations on the modelview matrix: Draw pops them.
     glNewList(m_nListBase + kListBob, GL_COMPILE);
-    glMatrixMode(GL_MODELVIEW);
     glPushAttrib(GL_TEXTURE_BIT);
     glTranslatef(0.0f, 195.0f, 0.0f);
     glScalef(1.0f, 1.0f, 0.001f);
@@ -79,7 +65,6 @@ bool CClockWestminster::Init()
         gluDeleteQuadric(pQuadric);
     }
     glPopAttrib();
-    glMatrixMode(GL_TEXTURE);
     glEndList();
 
     // The case: the mask keeps the frame buffer only behind the glass, then the case is added.
@@ -113,67 +98,45 @@ bool CClockWestminster::Init()
     return true;
 }
 
-void CClockWestminster::PlayTicks(float fSeconds)
-{
-    if (m_bTicTac && !m_bChiming.load(std::memory_order_relaxed) && !IsQuietNow()) {
-        const unsigned nTicks = DetectTicks(g_westminsterTicks, fSeconds);
-        if (nTicks & kTickTic)
-            PlayClockSound(kSoundTic, kPlayAsync);
-        if (nTicks & kTickTac)
-            PlayClockSound(kSoundTac, kPlayAsync);
-    }
-}
-
 FrameInputs CClockWestminster::FrameInputsAt(float fSeconds) const
 {
     return {PendulumSwing(fSeconds), m_nHour.load(std::memory_order_relaxed),
             m_nMinute.load(std::memory_order_relaxed), m_nSecond, false};
 }
 
-void CClockWestminster::SkipFrame(float fSeconds) { PlayTicks(fSeconds); }
+void CClockWestminster::SkipFrame(float fSeconds) { PlayTicks(fSeconds, m_bChiming.load(std::memory_order_relaxed)); }
 
 void CClockWestminster::Draw(float fSeconds)
 {
-    PlayTicks(fSeconds);
+    PlayTicks(fSeconds, m_bChiming.load(std::memory_order_relaxed));
 
     glClear(GL_COLOR_BUFFER_BIT);
 
     glPushMatrix();
-    glTranslatef(320.0f, 165.0f, 0.0f);
+    glTranslatef(kPendulumX, kPendulumY, 0.0f);
     const float fSwing = PendulumSwing(fSeconds);
-    glRotated(4.0 * fSwing, 0.0, 0.0, 1.0);
+    glRotated(kPendulumDegrees * fSwing, 0.0, 0.0, 1.0);
     glCallList(m_nListBase + kListRod);
+    // The reflection's shift on the texture matrix, set and taken back here: the frame leaves
+    // the modelview matrix selected, as it found it.
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
-    glTranslatef(0.02f * fSwing, 0.0f, 0.0f);
+    glTranslatef(kReflectionShift * fSwing, 0.0f, 0.0f);
+    glMatrixMode(GL_MODELVIEW);
     glCallList(m_nListBase + kListBob);
+    glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 
     glCallList(m_nListBase + kListCase);
 
-    const bool bFull = m_nRedrawState == kRedrawFull || m_nRedrawState == kRedrawFullBack;
-    const bool bHands = m_nRedrawState == kRedrawHands || m_nRedrawState == kRedrawHandsBack;
-    if (bFull)
+    if (DrawsWholePicture() && m_nBannerList != 0)
         glCallList(m_nBannerList);
-    if (bFull || bHands) {
-        const int nHour = m_nHour.load(std::memory_order_relaxed);
-        const int nMinute = m_nMinute.load(std::memory_order_relaxed);
-        glPushMatrix();
-        glTranslatef(kPivotX, kPivotY, 0.0f);
-        glRotated(HourHandAngle(nHour, nMinute, kOffsetHandPointsRight), 0.0, 0.0, 1.0);
-        glCallList(m_nListBase + kListHourHand);
-        glPopMatrix();
-        glPushMatrix();
-        glTranslatef(kPivotX, kPivotY, 0.0f);
-        glRotated(MinuteHandAngle(nMinute, m_nSecond, kOffsetHandPointsRight), 0.0, 0.0, 1.0);
-        glCallList(m_nListBase + kListMinuteHand);
-        glPopMatrix();
-    }
+    if (DrawsHands())
+        DrawHands(kHands, m_nListBase);
 
-    ApplyRedrawStep(TakeDrawStep(m_nRedrawState, m_bBufferKept != 0, g_nWestminsterRedrawCount),
-                    kWestminsterBoxes, m_nRedrawState);
+    RedrawStepAfterDraw();
 }
 
 void CClockWestminster::Update()
@@ -181,10 +144,14 @@ void CClockWestminster::Update()
     const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
     TakeSnapshot();
     if (!IsQuietNow() && WestminsterChimeDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours,
-                                             m_bBellHalfHours, m_bBellQuarterHours))
-        StartChimeTask(WestminsterChimeTask, this);
-    ApplyRedrawStep(TakeUpdateStep(m_nRedrawState, g_nWestminsterRedrawCount), kWestminsterBoxes,
-                    m_nRedrawState);
+                                             m_bBellHalfHours, m_bBellQuarterHours)) {
+        // Set before the task starts: a Draw of this frame must not start a tick that would cut
+        // the chime's first note, however late the task's thread gets to run.
+        m_bChiming.store(true, std::memory_order_relaxed);
+        if (!StartChimeTask(WestminsterChimeTask, this))
+            m_bChiming.store(false, std::memory_order_relaxed);
+    }
+    RedrawStepAfterUpdate();
 }
 
 void WestminsterChimeTask(void* pModel)
@@ -193,7 +160,6 @@ void WestminsterChimeTask(void* pModel)
     // Read once, at the start: the snapshot that fired the trigger.
     const WestminsterChimeSequence chime = WestminsterChimeSounds(
         pClock->m_nMinute.load(std::memory_order_relaxed), pClock->m_nHour.load(std::memory_order_relaxed));
-    pClock->m_bChiming.store(true, std::memory_order_relaxed);
     for (int i = 0; i < chime.nCount; ++i)
         ChimePlay(chime.anSounds[i]);
     pClock->m_bChiming.store(false, std::memory_order_relaxed);

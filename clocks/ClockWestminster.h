@@ -3,15 +3,26 @@
 // pendulum, and the Westminster quarters, half-hour and full-hour chimes with the hour strikes.
 #pragma once
 #include "clocks/Clock.h"
-#include "clocks/tick_detector.h"
+#include "clocks/hand_angles.h"
 
 class CClockWestminster : public CClock {
 public:
+    CClockWestminster();
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
     FrameInputs FrameInputsAt(float fSeconds) const override;
     void SkipFrame(float fSeconds) override;
+
+    // The five display lists, numbered from m_nListBase.
+    enum List : uint32_t { kListRod, kListBob, kListCase, kListHourHand, kListMinuteHand, kListCount };
+    // The pendulum turns about (320, 165), at most 4 degrees each way, and its reflection slides
+    // across the bob by up to 0.02 of the texture; both hands turn about (319, 162).
+    static constexpr float kPendulumX = 320.0f, kPendulumY = 165.0f;
+    static constexpr double kPendulumDegrees = 4.0;
+    static constexpr float kReflectionShift = 0.02f;
+    static constexpr HandsLayout kHands = {319.0f, 162.0f, 319.0f, 162.0f, kOffsetHandPointsRight, kListHourHand,
+                                           kListMinuteHand};
 
     uint32_t m_nCaseTexture = 0;      // image 134, the case
     uint32_t m_nBobTexture = 0;       // image 131, the reflection on the bob
@@ -19,14 +30,7 @@ public:
     uint32_t m_nMaskTexture = 0;      // image 133, white where the glass window is
     uint32_t m_nListBase = 0;         // first of five display lists
     std::atomic<bool> m_bChiming{false}; // a chime task is playing: no ticks
-
-private:
-    // The tic and tac due at fSeconds, unless a call or chime holds them back or it is quiet.
-    void PlayTicks(float fSeconds);
 };
 
 // The body of the chime thread: the chime of the snapshot that started it, sound after sound.
 void WestminsterChimeTask(void* pModel);
-
-extern uint32_t g_nWestminsterRedrawCount;
-extern TickDetector g_westminsterTicks; // the Westminster clock's previous tick fraction

@@ -1,107 +1,96 @@
-// The threads that play calls and chimes, and stopping them at tear-down.
+// The threads that play calls and chimes, and stopping them at tear-down. The standard library's
+// threads serve every platform.
 #include "clocks/chime_tasks.h"
 
 #include "clocks/sound_player.h"
 
 #include <atomic>
-#include <process.h>
-#include <windows.h>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
-struct ChimeTaskSlot {
-    HANDLE hThread;         // the task's thread, kept until it has been waited for
-    ChimeTaskBody pfnBody;  // what the thread runs
-    void* pModel;           // the model it works on
-};
-
 constexpr int kMaxTasks = 4;
-ChimeTaskSlot s_aTasks[kMaxTasks];
-std::atomic<bool> s_bStopping{false};
-HANDLE s_hStopEvent = nullptr; // manual reset: set while the tasks are being stopped
 
-unsigned __stdcall RunTask(void* pSlot)
-{
-    auto* pTask = static_cast<ChimeTaskSlot*>(pSlot);
-    pTask->pfnBody(pTask->pModel);
-    return 0;
-}
+// Guards the two fields below; the condition tells of a task that ended or of a stop.
+std::mutex s_lock;
+std::condition_variable s_changed;
+int s_nRunning = 0;      // tasks started and not yet ended
+bool s_bStopping = false; // set while StopChimeTasks runs: pauses end, sounds are skipped
+std::atomic<ChimeTaskStartHook> s_pfnStartHook{nullptr};
 
-void ReapFinishedTasks()
+void RunTask(ChimeTaskBody pfnBody, void* pModel)
 {
-    for (ChimeTaskSlot& task : s_aTasks) {
-        if (task.hThread && WaitForSingleObject(task.hThread, 0) == WAIT_OBJECT_0) {
-            CloseHandle(task.hThread);
-            task.hThread = nullptr;
-        }
-    }
+    if (const ChimeTaskStartHook pfnHook = s_pfnStartHook.load())
+        pfnHook();
+    pfnBody(pModel);
+    // NOTE: told under the lock, so that StopChimeTasks, once it has seen the count fall, does
+    // not return while this thread still uses the condition.
+    const std::lock_guard<std::mutex> lock(s_lock);
+    --s_nRunning;
+    s_changed.notify_all();
 }
 
 } // namespace
 
 bool StartChimeTask(ChimeTaskBody pfnBody, void* pModel)
 {
-    if (!s_hStopEvent)
-        s_hStopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ReapFinishedTasks();
-    for (ChimeTaskSlot& task : s_aTasks) {
-        if (task.hThread)
-            continue;
-        task.pfnBody = pfnBody;
-        task.pModel = pModel;
-        const uintptr_t nThread = _beginthreadex(nullptr, 0, RunTask, &task, 0, nullptr);
-        task.hThread = reinterpret_cast<HANDLE>(nThread);
-        return task.hThread != nullptr;
+    std::unique_lock<std::mutex> lock(s_lock);
+    if (s_nRunning >= kMaxTasks)
+        return false;
+    try {
+        // Detached: the count, not the thread object, tells when the task has ended.
+        std::thread(RunTask, pfnBody, pModel).detach();
+    } catch (const std::system_error&) {
+        return false;
     }
-    return false;
+    ++s_nRunning;
+    return true;
 }
 
 bool ChimePause(unsigned nMilliseconds)
 {
-    if (s_bStopping.load(std::memory_order_relaxed))
-        return false;
-    if (!s_hStopEvent) {
-        Sleep(nMilliseconds);
-        return true;
-    }
-    return WaitForSingleObject(s_hStopEvent, nMilliseconds) == WAIT_TIMEOUT;
+    std::unique_lock<std::mutex> lock(s_lock);
+    return !s_changed.wait_for(lock, std::chrono::milliseconds(nMilliseconds), [] { return s_bStopping; });
 }
 
 void ChimePlay(int nSoundId)
 {
-    if (!s_bStopping.load(std::memory_order_relaxed))
-        PlayClockSound(nSoundId, kPlaySync);
+    {
+        const std::lock_guard<std::mutex> lock(s_lock);
+        if (s_bStopping)
+            return;
+    }
+    PlayClockSound(nSoundId, kPlaySync);
 }
 
 void StopChimeTasks()
 {
-    s_bStopping.store(true, std::memory_order_relaxed);
-    if (s_hStopEvent)
-        SetEvent(s_hStopEvent);
+    std::unique_lock<std::mutex> lock(s_lock);
+    s_bStopping = true;
+    s_changed.notify_all();
+    lock.unlock();
     // NOTE: also a sound that no task plays, such as the alarm clock's loop: Wine's player
     // sometimes crashes the process (SIGSEGV) when it ends while a looping sound still plays.
     StopClockSound();
-    for (ChimeTaskSlot& task : s_aTasks) {
-        if (!task.hThread)
-            continue;
-        // NOTE: a task may have checked the flag just before it was set and be about to start
-        // a sound: keep stopping the player until the thread is gone.
-        do {
-            StopClockSound();
-        } while (WaitForSingleObject(task.hThread, 20) == WAIT_TIMEOUT);
-        CloseHandle(task.hThread);
-        task.hThread = nullptr;
+    lock.lock();
+    // NOTE: a task may have checked the flag just before it was set and be about to start a
+    // sound: keep stopping the player until every task is gone.
+    while (!s_changed.wait_for(lock, std::chrono::milliseconds(20), [] { return s_nRunning == 0; })) {
+        lock.unlock();
+        StopClockSound();
+        lock.lock();
     }
-    if (s_hStopEvent)
-        ResetEvent(s_hStopEvent);
-    s_bStopping.store(false, std::memory_order_relaxed);
+    s_bStopping = false;
 }
 
 int RunningChimeTasks()
 {
-    ReapFinishedTasks();
-    int nRunning = 0;
-    for (const ChimeTaskSlot& task : s_aTasks)
-        nRunning += task.hThread ? 1 : 0;
-    return nRunning;
+    const std::lock_guard<std::mutex> lock(s_lock);
+    return s_nRunning;
 }
+
+void SetChimeTaskStartHook(ChimeTaskStartHook pfnHook) { s_pfnStartHook.store(pfnHook); }

@@ -20,3 +20,8 @@ void StopChimeTasks();
 
 // Number of tasks still running (for tests).
 int RunningChimeTasks();
+
+// Tests hold a task's thread at its start, before its body runs, as a busy machine may; nullptr
+// (the default) runs the body at once.
+using ChimeTaskStartHook = void (*)();
+void SetChimeTaskStartHook(ChimeTaskStartHook pfnHook);

@@ -10,8 +10,13 @@ struct LocalTime {
     int nYear;   // in full
 };
 
-// The runtime's 64-bit current time converted to local time; false when there is no result.
+// The clocks' local time: the system's, unless a test has set another source; false when
+// there is no result.
 bool ReadLocalTime(LocalTime& time);
+
+// The system's current time converted to local time (local_time_<platform>.cpp); false when
+// there is no result.
+bool ReadSystemLocalTime(LocalTime& time);
 
 // Tests replace the clock; nullptr restores the real one.
 using LocalTimeSource = bool (*)(LocalTime& time);

@@ -1,114 +1,30 @@
-// Playing sounds by resource id through the system sound player, at the saver's own volume.
+// Every sound of the clocks, at the saver's own volume, through the platform's sound backend,
+// or to the sink that a test sets in its place.
 #include "clocks/sound_player.h"
 
+#include "clocks/sound_backend.h"
 #include "clocks/wave_volume.h"
 
 #include <atomic>
-
-#include <map>
-#include <mutex>
-#include <utility>
-#include <vector>
-#include <windows.h>
-#include <mmsystem.h>
-#include <mmreg.h>
-#include <msacm.h>
 
 namespace {
 
 std::atomic<int> s_nVolume{kFullVolume};
 
-// Scaled copies by sound id and level. An asynchronous play reads its copy after the call has
-// returned, so a copy lives as long as the process.
-std::mutex s_cacheLock;
-std::map<std::pair<int, int>, std::vector<uint8_t>> s_scaledSounds;
-
-// The compressed ticks decoded to PCM by the system's own codecs; empty when that fails.
-std::vector<uint8_t> DecodeToPcm(const WaveInfo& info, WAVEFORMATEX& pcm)
+void PlayWithBackend(int nId, unsigned nFlags)
 {
-    std::vector<uint8_t> samples;
-    const auto* pSource = reinterpret_cast<const WAVEFORMATEX*>(info.pFormat);
-    pcm = WAVEFORMATEX{};
-    pcm.wFormatTag = WAVE_FORMAT_PCM;
-    if (info.nFormatSize < sizeof(WAVEFORMATEX) ||
-        acmFormatSuggest(nullptr, const_cast<WAVEFORMATEX*>(pSource), &pcm, sizeof pcm, ACM_FORMATSUGGESTF_WFORMATTAG))
-        return samples;
-    HACMSTREAM hStream = nullptr;
-    if (acmStreamOpen(&hStream, nullptr, const_cast<WAVEFORMATEX*>(pSource), &pcm, nullptr, 0, 0,
-                      ACM_STREAMOPENF_NONREALTIME))
-        return samples;
-    DWORD nOutSize = 0;
-    acmStreamSize(hStream, static_cast<DWORD>(info.nSamplesSize), &nOutSize, ACM_STREAMSIZEF_SOURCE);
-    std::vector<uint8_t> source(info.pSamples, info.pSamples + info.nSamplesSize);
-    samples.resize(nOutSize);
-    ACMSTREAMHEADER header = {};
-    header.cbStruct = sizeof header;
-    header.pbSrc = source.data();
-    header.cbSrcLength = static_cast<DWORD>(source.size());
-    header.pbDst = samples.data();
-    header.cbDstLength = nOutSize;
-    bool bDone = acmStreamPrepareHeader(hStream, &header, 0) == 0;
-    if (bDone) {
-        bDone = acmStreamConvert(hStream, &header, ACM_STREAMCONVERTF_START | ACM_STREAMCONVERTF_END) == 0;
-        acmStreamUnprepareHeader(hStream, &header, 0);
-    }
-    acmStreamClose(hStream, 0);
-    samples.resize(bDone ? header.cbDstLengthUsed : 0);
-    return samples;
+    BackendPlaySound(nId, nFlags, s_nVolume.load(std::memory_order_relaxed));
 }
 
-std::vector<uint8_t> MakeScaledSound(int nId, int nVolume)
-{
-    std::vector<uint8_t> wave;
-    HRSRC hResource = FindResourceA(nullptr, MAKEINTRESOURCEA(nId), "WAVE");
-    HGLOBAL hData = hResource ? LoadResource(nullptr, hResource) : nullptr;
-    const auto* pFile = static_cast<const uint8_t*>(hData ? LockResource(hData) : nullptr);
-    WaveInfo info;
-    if (!pFile || !ParseWave(pFile, SizeofResource(nullptr, hResource), info))
-        return wave;
-    if (info.nFormatTag == WAVE_FORMAT_PCM)
-        return ScaledPcmWave(info.nChannels, info.nSampleRate, info.nBitsPerSample, info.pSamples,
-                             info.nSamplesSize, nVolume);
-    WAVEFORMATEX pcm;
-    const std::vector<uint8_t> samples = DecodeToPcm(info, pcm);
-    if (!samples.empty())
-        wave = ScaledPcmWave(pcm.nChannels, pcm.nSamplesPerSec, pcm.wBitsPerSample, samples.data(), samples.size(),
-                             nVolume);
-    return wave;
-}
-
-const std::vector<uint8_t>& ScaledSound(int nId, int nVolume)
-{
-    const std::lock_guard<std::mutex> lock(s_cacheLock);
-    auto found = s_scaledSounds.find({nId, nVolume});
-    if (found == s_scaledSounds.end())
-        found = s_scaledSounds.emplace(std::make_pair(nId, nVolume), MakeScaledSound(nId, nVolume)).first;
-    return found->second;
-}
-
-void PlayWithSystemPlayer(int nId, unsigned nFlags)
-{
-    const int nVolume = s_nVolume.load(std::memory_order_relaxed);
-    if (nVolume >= kFullVolume) {
-        PlaySoundA(MAKEINTRESOURCEA(nId), nullptr, nFlags);
-        return;
-    }
-    // A sound that cannot be scaled is not played: at a lowered volume silence is the safer
-    // fault than the full level.
-    const std::vector<uint8_t>& wave = ScaledSound(nId, nVolume);
-    if (!wave.empty())
-        PlaySoundA(reinterpret_cast<LPCSTR>(wave.data()), nullptr, (nFlags & ~SND_RESOURCE) | SND_MEMORY);
-}
-
-SoundSink s_pfnSink = PlayWithSystemPlayer;
+SoundSink s_pfnSink = PlayWithBackend;
 
 } // namespace
 
 void PlayClockSound(int nId, unsigned nFlags) { s_pfnSink(nId, nFlags); }
 
-void StopClockSound() { PlaySoundA(nullptr, nullptr, 0); }
+void StopClockSound() { BackendStopSound(); }
 
-void SetSoundSink(SoundSink pfnSink) { s_pfnSink = pfnSink ? pfnSink : PlayWithSystemPlayer; }
+void SetSoundSink(SoundSink pfnSink) { s_pfnSink = pfnSink ? pfnSink : PlayWithBackend; }
 
 void SetClockVolume(int nPercent)
 {

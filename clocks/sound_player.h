@@ -1,8 +1,9 @@
-// Every sound of the saver goes through here: the system sound player, by resource id, at the
-// saver's own volume. The player plays one sound at a time for the process; a new request stops
-// the one playing.
+// Every sound of the saver goes through here: the platform's sound backend (sound_backend.h), by
+// the catalogue's id, at the saver's own volume. The player plays one sound at a time for the
+// process; a new request stops the one playing.
 #pragma once
 
+// The values of the Windows sound player's flags, which every backend takes.
 constexpr unsigned kPlaySync = 0x40004;        // SND_RESOURCE
 constexpr unsigned kPlayAsync = 0x40005;       // SND_RESOURCE | SND_ASYNC
 constexpr unsigned kPlayAsyncLoop = 0x4000D;   // SND_RESOURCE | SND_ASYNC | SND_LOOP
@@ -11,8 +12,7 @@ void PlayClockSound(int nId, unsigned nFlags);
 void StopClockSound();
 
 // The level of every later sound, 0 (silent) to 100 (the sound's own level), linear in amplitude.
-// Below 100 the player gets a scaled copy of the sound from memory; the system's volume is never
-// touched.
+// The backend scales the sound itself; the system's volume is never touched.
 void SetClockVolume(int nPercent);
 
 // Tests observe the requests instead of playing them; nullptr restores the real player.

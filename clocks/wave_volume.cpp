@@ -51,9 +51,19 @@ bool ParseWave(const uint8_t* pFile, size_t nSize, WaveInfo& info)
             info.pSamples = pChunk + 8;
             info.nSamplesSize = nChunk;
         }
-        nAt += 8 + nChunk + (nChunk & 1); // chunks are padded to even sizes
+        // A chunk of odd size is followed by a pad byte; a file may end without the last one.
+        nAt += 8 + nChunk;
+        if (nChunk & 1 && nAt < nSize)
+            ++nAt;
     }
     return info.pFormat && info.pSamples;
+}
+
+bool HoldsExtendedFormat(const WaveInfo& info)
+{
+    constexpr size_t kFixedSize = 18; // the fields up to and with the extra size
+    return info.pFormat && info.nFormatSize >= kFixedSize &&
+           Read16(info.pFormat + kFixedSize - 2) <= info.nFormatSize - kFixedSize;
 }
 
 std::vector<uint8_t> ScaledPcmWave(uint16_t nChannels, uint32_t nSampleRate, uint16_t nBitsPerSample,
@@ -64,8 +74,9 @@ std::vector<uint8_t> ScaledPcmWave(uint16_t nChannels, uint32_t nSampleRate, uin
         return out;
     const uint16_t nBlockAlign = static_cast<uint16_t>(nChannels * nBitsPerSample / 8);
     nSize -= nSize % (nBitsPerSample / 8);
+    const size_t nPad = nSize & 1; // an odd number of 8-bit samples: the data chunk takes a pad byte
     PutTag(out, "RIFF");
-    Put32(out, static_cast<uint32_t>(36 + nSize));
+    Put32(out, static_cast<uint32_t>(36 + nSize + nPad));
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put32(out, 16);
@@ -87,5 +98,7 @@ std::vector<uint8_t> ScaledPcmWave(uint16_t nChannels, uint32_t nSampleRate, uin
             Put16(out, static_cast<uint16_t>(static_cast<int16_t>(nSample * nPercent / kFullVolume)));
         }
     }
+    if (nPad)
+        out.push_back(0);
     return out;
 }

@@ -25,6 +25,10 @@ struct WaveInfo {
 // the end of the file.
 bool ParseWave(const uint8_t* pFile, size_t nSize, WaveInfo& info);
 
+// Whether the format chunk holds a whole extended format: its 18 fixed bytes and as many extra
+// bytes as its last field states, all of which a decoder of a compressed format reads.
+bool HoldsExtendedFormat(const WaveInfo& info);
+
 // A PCM WAVE file of the given samples (8-bit unsigned or 16-bit signed), each scaled to nPercent
 // (0 to 100) of its amplitude; empty for other sample sizes.
 std::vector<uint8_t> ScaledPcmWave(uint16_t nChannels, uint32_t nSampleRate, uint16_t nBitsPerSample,

@@ -1,11 +1,11 @@
 # Fuzz targets for the input handling of the platform-free logic (settings values, the command
-# line, PNG images), built with clang under libFuzzer, AddressSanitizer and UBSan.
+# line, PNG images, WAVE sounds), built with clang under libFuzzer, AddressSanitizer and UBSan.
 set(VANTREL_FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 target_compile_options(vantrel_core PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer-no-link)
 
 set(VANTREL_FUZZ_TEST_SECONDS 20 CACHE STRING "Seconds that each fuzz target runs in the tests")
 enable_testing()
-foreach(name host_args png settings)
+foreach(name host_args png settings wave)
   add_executable(${name}_fuzzer tests/fuzz/${name}_fuzzer.cpp)
   target_compile_options(${name}_fuzzer PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer -Wall -Wextra)
   target_link_options(${name}_fuzzer PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer)

@@ -21,8 +21,15 @@ set(CMAKE_C_FLAGS "${CMAKE_C_FLAGS} ${VANTREL_PREFIX_MAPS}")
 set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} ${VANTREL_PREFIX_MAPS}")
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -Wl,--no-insert-timestamp")
 
+# The shared sources take OpenGL through the platform's header (clocks/gl_api_win32.h).
+set(VANTREL_PLATFORM win32)
+configure_file(${CMAKE_SOURCE_DIR}/clocks/gl_api.h.in ${CMAKE_BINARY_DIR}/generated/gl_api.h @ONLY)
+
 # Everything of the saver except its entry point and the model factory, so that tests can link it.
+# The *_win32 files are Windows' side of the seams that the clocks share with Linux.
 add_library(vantrel_win STATIC
+  assets/embedded_data_win32.cpp
+  assets/picture_stream_win32.cpp
   assets/png_bind.cpp
   assets/png_texture.cpp
   clocks/Clock.cpp
@@ -31,10 +38,14 @@ add_library(vantrel_win STATIC
   clocks/ClockWestminster.cpp
   clocks/chime_tasks.cpp
   clocks/local_time.cpp
+  clocks/local_time_win32.cpp
+  clocks/sound_backend_win32.cpp
   clocks/sound_player.cpp
   settings/about_dialog.cpp
   settings/config_dialog.cpp
   settings/settings_store.cpp
+  shell/buffer_probe.cpp
+  shell/design_view.cpp
   shell/saver_host.cpp
   shell/saver_shell.cpp)
 target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR})
@@ -43,7 +54,7 @@ target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm msacm
 
 # The resource script names many generated files; CMake does not see them by itself.
 file(GLOB_RECURSE VANTREL_ASSET_FILES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sounds/*)
+  ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sounds/* ${CMAKE_SOURCE_DIR}/assets/dialogs/*)
 set(VANTREL_RC ${CMAKE_SOURCE_DIR}/assets/Vantrel.rc)
 set_source_files_properties(${VANTREL_RC} PROPERTIES
   OBJECT_DEPENDS "${VANTREL_ASSET_FILES};${CMAKE_BINARY_DIR}/generated/Vantrel.manifest;${CMAKE_SOURCE_DIR}/assets/resource_ids.h;${CMAKE_BINARY_DIR}/generated/about_links.h")

@@ -12,7 +12,7 @@
 
 #include <commctrl.h>
 #include <cstdio>
-#include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -68,17 +68,18 @@ void ShowVolumeValue(HWND hDialog)
 }
 
 // The monitors list's entries come with the dialog's template, in its language, as the text of a
-// control of no size: "|" between them, in the order of the stored values.
+// control of no size: "|" between them, in the order of the stored values. NOTE: read and added
+// as wide text, so that entries outside the ANSI code page (Japanese, Chinese) stay whole.
 void FillMonitorsList(HWND hDialog, int32_t nMonitors)
 {
-    char szEntries[256] = {};
-    GetDlgItemTextA(hDialog, IDC_MONITOR_ENTRIES, szEntries, sizeof szEntries);
+    wchar_t szEntries[256] = {};
+    GetDlgItemTextW(hDialog, IDC_MONITOR_ENTRIES, szEntries, 256);
     HWND hList = GetDlgItem(hDialog, IDC_MONITORS);
-    for (char* pszEntry = szEntries; pszEntry && *pszEntry;) {
-        char* pszBar = std::strchr(pszEntry, '|');
+    for (wchar_t* pszEntry = szEntries; pszEntry && *pszEntry;) {
+        wchar_t* pszBar = std::wcschr(pszEntry, L'|');
         if (pszBar)
-            *pszBar = '\0';
-        SendMessageA(hList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszEntry));
+            *pszBar = L'\0';
+        SendMessageW(hList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszEntry));
         pszEntry = pszBar ? pszBar + 1 : nullptr;
     }
     SendMessageA(hList, CB_SETCURSEL, static_cast<WPARAM>(nMonitors), 0);
@@ -119,6 +120,15 @@ BOOL OnInitDialog(HWND hDialog)
     return TRUE;
 }
 
+// The template's own words for a failed save, in its language. Wide all the way, so that no text
+// of any language passes through the ANSI code page.
+void ReportSaveFailure(HWND hDialog)
+{
+    wchar_t szText[256] = L"";
+    GetDlgItemTextW(hDialog, IDC_SAVE_FAILED, szText, 256);
+    MessageBoxW(hDialog, szText, L"Vantrel", MB_OK | MB_ICONWARNING);
+}
+
 void OpenAboutBox(HWND hDialog)
 {
     InitCommonControls();
@@ -129,8 +139,11 @@ BOOL OnCommand(HWND hDialog, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
     case IDOK:
-        SaveDialogSettings(hDialog);
-        EndDialog(hDialog, IDOK);
+        // Not stored: the user is told, and the dialog stays open with every choice in it.
+        if (SaveDialogSettings(hDialog))
+            EndDialog(hDialog, IDOK);
+        else
+            ReportSaveFailure(hDialog);
         break;
     case IDCANCEL: // also the close box and the Escape key
         EndDialog(hDialog, IDCANCEL);
@@ -186,12 +199,12 @@ BOOL WINAPI ScreenSaverConfigureDialog(HWND hDialog, UINT nMessage, WPARAM wPara
 
 BOOL WINAPI RegisterDialogClasses(HANDLE) { return TRUE; }
 
-void SaveDialogSettings(HWND hDialog)
+bool SaveDialogSettings(HWND hDialog)
 {
     bool abChecked[kDialogCheckBoxCount];
     for (int i = 0; i < kDialogCheckBoxCount; ++i)
         abChecked[i] = IsDlgButtonChecked(hDialog, g_aDialogCheckBoxes[i].nControlId) == BST_CHECKED;
     const DialogLevels levels = {PickerTime(hDialog, IDC_QUIET_FROM), PickerTime(hDialog, IDC_QUIET_UNTIL),
                                  VolumeShown(hDialog), SelectedMonitors(hDialog)};
-    SaveSettings(SettingsFromControls(SelectedClock(hDialog), abChecked, levels));
+    return SaveSettings(SettingsFromControls(SelectedClock(hDialog), abChecked, levels));
 }

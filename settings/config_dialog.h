@@ -3,5 +3,5 @@
 #pragma once
 #include <windows.h>
 
-// Reads the controls into a settings record and stores it.
-void SaveDialogSettings(HWND hDialog);
+// Reads the controls into a settings record and stores it; false when it could not be stored.
+bool SaveDialogSettings(HWND hDialog);

@@ -35,12 +35,15 @@ bool SaveSettings(const ClockSettings& settings)
     HKEY hKey = nullptr;
     if (!OpenSettingsKey(hKey))
         return false;
+    bool bStored = true;
     for (const SettingValue& value : g_aSettingValues) {
         uint8_t abData[4];
         const size_t nSize = EncodeSettingValue(value, settings, abData);
         const DWORD nType = value.kind == kSettingDword ? REG_DWORD : REG_SZ;
-        RegSetValueExA(hKey, value.pszName, 0, nType, abData, static_cast<DWORD>(nSize));
+        // A value that cannot be written keeps what it held; the others are still written.
+        if (RegSetValueExA(hKey, value.pszName, 0, nType, abData, static_cast<DWORD>(nSize)) != ERROR_SUCCESS)
+            bStored = false;
     }
     RegCloseKey(hKey);
-    return true;
+    return bStored;
 }

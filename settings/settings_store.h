@@ -6,5 +6,6 @@
 // False, with the record untouched, when the key cannot be opened or created.
 bool LoadSettings(ClockSettings& settings);
 
-// Stores the record; false when the key cannot be opened or created (nothing is stored).
+// Stores the record; false when the key cannot be opened or created (nothing is stored) or a
+// value cannot be written (the others are).
 bool SaveSettings(const ClockSettings& settings);

@@ -5,6 +5,7 @@
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "settings/settings_store.h"
+#include "shell/buffer_probe.h"
 #include "shell/frame_logic.h"
 #include "shell/saver_host.h"
 #include "shell/view_layout.h"
@@ -18,6 +19,7 @@ CClock* g_pClock = nullptr;
 HDC g_hDC = nullptr;
 HGLRC g_hRC = nullptr;
 int32_t g_nStartupPhase = 0;
+bool g_bClockStarted = false;
 int32_t g_nFramesSinceUpdate = 0;
 int64_t g_nCounterStart = 0;
 int64_t g_nCounterNow = 0;
@@ -32,7 +34,7 @@ bool g_bSkipUnchangedFrames = true;
 MessageBoxFunction g_pfnMessageBox = MessageBoxA;
 CounterFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
 CounterFunction g_pfnQueryPerformanceCounter = QueryPerformanceCounter;
-SwapFunction g_pfnSwapBuffers = SwapBuffers;
+SwapBuffersFunction g_pfnSwapBuffers = SwapBuffers;
 
 // The French line is Windows-1252: \xE9 is e acute.
 const char kUnknownClockText[] = "Unknown clock: Please configure the screen saver.\n\n"
@@ -110,7 +112,7 @@ void RunInitPhase()
     g_pClock->m_nQuietUntil = settings.nQuietUntil;
     SetClockVolume(settings.nVolume);
     FollowPixelShift();
-    g_pClock->Init();
+    g_bClockStarted = g_pClock->Init();
     LARGE_INTEGER nFrequency;
     if (g_pfnQueryPerformanceFrequency(&nFrequency))
         g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
@@ -134,19 +136,25 @@ float ReadElapsedSeconds()
 // a flag that a call task changes meanwhile makes the next frame drawn rather than one lost.
 void RunFrame()
 {
-    if (CountFrameForUpdate(g_nFramesSinceUpdate)) {
-        FollowPixelShift();
-        g_pClock->Update();
+    if (!g_bClockStarted) {
+        // A clock that failed to start is neither updated nor drawn: the saver shows black and
+        // closes as usual.
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        if (CountFrameForUpdate(g_nFramesSinceUpdate)) {
+            FollowPixelShift();
+            g_pClock->Update();
+        }
+        const float fSeconds = ReadElapsedSeconds();
+        const FrameInputs inputs = g_pClock->FrameInputsAt(fSeconds);
+        if (g_bSkipUnchangedFrames && g_pClock->FrameChangesNothing(inputs)) {
+            g_pClock->SkipFrame(fSeconds);
+            return;
+        }
+        const int32_t nState = g_pClock->m_nRedrawState;
+        DrawFrameAt(fSeconds);
+        g_pClock->NoteFrameDrawn(nState, inputs);
     }
-    const float fSeconds = ReadElapsedSeconds();
-    const FrameInputs inputs = g_pClock->FrameInputsAt(fSeconds);
-    if (g_bSkipUnchangedFrames && g_pClock->FrameChangesNothing(inputs)) {
-        g_pClock->SkipFrame(fSeconds);
-        return;
-    }
-    const int32_t nState = g_pClock->m_nRedrawState;
-    DrawFrameAt(fSeconds);
-    g_pClock->NoteFrameDrawn(nState, inputs);
     glFlush();
     g_pfnSwapBuffers(g_hDC);
 }
@@ -188,8 +196,7 @@ LRESULT OnSize(HWND hWnd)
     // The buffer probe reads the view's corner: the picture moves only once it has run.
     if (g_nStartupPhase > 0)
         FollowPixelShift();
-    g_pClock->m_nRedrawState = kRedrawFull;
-    glDisable(GL_SCISSOR_TEST);
+    g_pClock->RedrawWholeView();
     return 0;
 }
 
@@ -390,61 +397,11 @@ void ResizeView(int nWidth, int nHeight)
     SetDesignView({0, 0, nWidth, nHeight});
 }
 
-void SetDesignView(const ViewRect& view)
-{
-    const int nHeight = view.nHeight == 0 ? 1 : view.nHeight;
-    glViewport(view.nX, view.nY, view.nWidth, nHeight);
-    g_pClock->m_nViewX = view.nX;
-    g_pClock->m_nViewY = view.nY;
-    g_pClock->m_nViewHeight = nHeight;
-    g_pClock->m_nViewWidth = view.nWidth;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 640.0, 480.0, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-bool InitGLState()
-{
-    glShadeModel(GL_FLAT);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    return true;
-}
+void SetDesignView(const ViewRect& view) { ApplyDesignView(*g_pClock, view); }
 
 bool ProbeBufferRetention()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFlush();
-    SwapBuffers(g_hDC);
-
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glColor3bv(reinterpret_cast<const GLbyte*>(kProbeColour));
-    glBegin(GL_TRIANGLES);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 5.0f);
-    glVertex2f(5.0f, 0.0f);
-    glEnd();
-    glPopAttrib();
-    glFlush();
-    SwapBuffers(g_hDC);
-
-    GLfloat afViewport[4];
-    glGetFloatv(GL_VIEWPORT, afViewport);
-    const GLint nX = static_cast<GLint>(afViewport[0]) + 1;
-    const GLint nY = static_cast<GLint>(afViewport[1] + afViewport[3]) - 1;
-    signed char abRead[3] = {};
-    glReadPixels(nX, nY, 1, 1, GL_RGB, GL_BYTE, abRead);
-    return ProbeColourMatches(abRead);
+    return ProbeSwapKeepsFrame([](void*) { SwapBuffers(g_hDC); }, nullptr);
 }
 
 void DrawFrame()
@@ -481,8 +438,7 @@ void FollowPixelShift()
     g_pixelShift = shift;
     SetDesignView(ShiftView(view, shift));
     // The whole picture moves: every pixel of it is redrawn, in both buffers when they alternate.
-    g_pClock->m_nRedrawState = kRedrawFull;
-    glDisable(GL_SCISSOR_TEST);
+    g_pClock->RedrawWholeView();
 }
 
 void LayOutWindowViews(HWND hWnd)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "clocks/Clock.h"
+#include "shell/design_view.h"
 #include "shell/pixel_shift.h"
 #include "shell/view_layout.h"
 
@@ -17,11 +18,10 @@ bool CreateGLContext(HWND hWnd);
 void ReleaseGL(HGLRC hRC, HWND hWnd, HDC hDC);
 // One design view over a client area of the given size.
 void ResizeView(int nWidth, int nHeight);
-// The model's design view: viewport, projection, and the model's view fields.
+// The model's design view (ApplyDesignView on g_pClock).
 void SetDesignView(const ViewRect& view);
 // The views of the window on the monitors, as the display settings ask; the model's first.
 void LayOutWindowViews(HWND hWnd);
-bool InitGLState();
 bool ProbeBufferRetention();
 // The elapsed time from the frame clock, then the frame drawn at it.
 void DrawFrame();
@@ -37,6 +37,7 @@ extern CClock* g_pClock;            // the one clock model, owned
 extern HDC g_hDC;                   // the saver window's device context
 extern HGLRC g_hRC;                 // the rendering context, current on the window thread
 extern int32_t g_nStartupPhase;     // 0 probe, 1 Init, 2 frames
+extern bool g_bClockStarted;        // the model's Init succeeded: frames update and draw it
 extern int32_t g_nFramesSinceUpdate;
 extern int64_t g_nCounterStart;     // performance counter when the frame clock started
 extern int64_t g_nCounterNow;       // performance counter of the current frame
@@ -51,11 +52,11 @@ extern bool g_bSkipUnchangedFrames;  // frames that would change no pixel are le
 // Seams for tests: the message box, the frame clock (the counter and its frequency) and the swap.
 using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
 using CounterFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
-using SwapFunction = BOOL(WINAPI*)(HDC);
+using SwapBuffersFunction = BOOL(WINAPI*)(HDC);
 extern MessageBoxFunction g_pfnMessageBox;
 extern CounterFunction g_pfnQueryPerformanceFrequency;
 extern CounterFunction g_pfnQueryPerformanceCounter;
-extern SwapFunction g_pfnSwapBuffers;
+extern SwapBuffersFunction g_pfnSwapBuffers;
 
 // The shell's fixed texts.
 extern const char kUnknownClockText[];

@@ -7,7 +7,7 @@
 # Options, in the environment: VANTREL_SCREEN the screen's size (1024x768x24);
 # VANTREL_MONITORS monitors side by side instead, e.g. "1280x1024 *1024x768 800x600" (a "*"
 # marks the primary one, else the first is), seen by Wine through Xinerama; VANTREL_NO_SOUND=1
-# no sound server at all.
+# no sound server at all; VANTREL_NO_WINE=1 the display and the sound server only.
 
 WINE=/usr/lib/wine/wine64
 # NOTE: Debian's wine64 package puts no wineserver on the PATH; only the wine package would.
@@ -118,6 +118,8 @@ bench_start() {
     pactl set-default-sink nul >/dev/null 2>&1 || true
   fi
 
+  # The Linux tests need no Wine.
+  [ "${VANTREL_NO_WINE:-0}" != 1 ] || return 0
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     if [ -n "${VANTREL_PREFIX_TEMPLATE:-}" ] && [ -f "$VANTREL_PREFIX_TEMPLATE/system.reg" ]; then

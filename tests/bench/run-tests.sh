@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs every test: the native ones (sanitizers, fuzz targets, generator determinism) and the
-# Windows ones under Wine with real windows, OpenGL, registry and sound.
+# Runs every test: the native ones (sanitizers, fuzz targets, generator determinism), the Linux
+# build's (the clocks drawn with GLX on Xvfb) and the Windows ones under Wine with real windows,
+# OpenGL, registry and sound.
 set -eu
 cd "$(dirname "$0")/../.."
 . tests/bench/bench-env.sh
@@ -14,6 +15,9 @@ ctest --test-dir build/fuzz --output-on-failure --timeout 600 -j2 || status=1
 # Every bench, this one and those the end-to-end scripts start, copies one new prefix.
 bench_template build/windows-x64/wineprefix-template
 bench_start build/windows-x64 || { echo "run-tests: the test bench did not start" >&2; exit 1; }
+# The Linux build's tests, natively, on the bench's display and sound server: the clocks', the
+# sound player's, the hack's and its package's (the scripts among them start displays of their own).
+ctest --test-dir build/linux --output-on-failure --timeout 600 -j2 || status=1
 # The end-to-end and soak scripts have benches of their own, so two tests run at a time; the
 # registry users of this bench take turns (RESOURCE_LOCK registry), and so do the scripts that
 # record what they hear (RESOURCE_LOCK sound_timing). NOTE: with three at a time on two cores,

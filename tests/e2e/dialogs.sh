@@ -1,8 +1,9 @@
 #!/bin/sh
 # The configuration dialog and the About box, end to end with the real Vantrel.scr: what /c
 # shows in French and in English (the language from the locale), the About box it opens, the
-# tab order, screenshots of both dialogs in both languages; a choice stored with OK and taken by
-# the next full-screen start (the Westminster clock, no quarter chime with quarters off); and
+# tab order, screenshots of both dialogs in both languages; the dialog in the eight other
+# languages and the contact sheet of all ten (config-dialogs.png); a choice stored with OK and
+# taken by the next full-screen start (the Westminster clock, no quarter chime with quarters off); and
 # the same through /c:<hwnd> with a window of another program as the owner.
 . "$(dirname "$0")/lib/e2e.sh"
 DPROBE="$BUILD/dialog_probe.exe"
@@ -16,12 +17,22 @@ e2e_bench "$OUT"
 probe() { "$WINE" "$DPROBE" config 15000 "$@" | tr -d '\r'; }
 # The value of <key>= in the probe's output.
 field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p" | head -n 1; }
-# Screenshot of a rectangle of the screen ("x,y,width,height").
+# Screenshot of a rectangle of the screen ("x,y,width,height"), once two in a row are the same:
+# a dialog that has just opened may still be painting its controls.
 shot() { # <rect> <file>
   set -- "$(echo "$1" | tr ',' ' ')" "$2"
   # shellcheck disable=SC2086
   set -- $1 "$2"
   import -window root -crop "${3}x${4}+${1}+${2}" +repage "$5"
+  for _ in $(seq 50); do
+    sleep 0.3
+    import -window root -crop "${3}x${4}+${1}+${2}" +repage "$5.next.png"
+    if [ "$(compare -metric AE "$5" "$5.next.png" null: 2>&1)" = 0 ]; then
+      rm -f "$5.next.png"
+      return 0
+    fi
+    mv "$5.next.png" "$5"
+  done
 }
 # The settings key as reg prints it, without its blank lines and line ends.
 stored() { "$WINE" reg query "$KEY" 2>/dev/null | tr -d '\r' | grep -v '^$' || true; }
@@ -78,6 +89,40 @@ check "OK stored Westminster with the quarters off and every other box on" awk '
   $1 == "Disable" { v["monitor"] = $7 }
   END { exit !(v["Clock"] == "0x1" && v["Bell hours"] == 1 && v["Bell half-hours"] == 1 &&
                v["Bell quart-hours"] == 0 && v["TicTac"] == 1 && v["monitor"] == 1) }' "$OUT/stored.txt"
+
+# The other languages, each from its locale as a user's would be: the dialog opens with what is
+# stored, in that language's template, and Escape leaves it. With English and French, the
+# screenshots make the contact sheet of the dialog in every language.
+for language in de_DE:German es_ES:Spanish it_IT:Italian pt_BR:Portuguese nl_NL:Dutch pl_PL:Polish \
+  ja_JP:Japanese zh_CN:Chinese; do
+  locale=${language%%:*}
+  name=${language#*:}
+  LC_ALL=$locale.UTF-8 "$WINE" "$SCR" /c >/dev/null 2>&1 &
+  pid=$!
+  e2e_track $pid
+  out=$(probe state rect)
+  echo "$out"
+  check "$name: the dialog shows Westminster with the quarters off, as stored" \
+    [ "$(echo "$out" | head -n 1)" = "selection=1 checked=11011 enabled=11111" ]
+  shot "$(field "$out" client)" "$OUT/config-dialog-$locale.png"
+  probe escape >/dev/null
+  wait_exit $pid 10
+  check "$name: Escape ends the saver with 0" [ "$EXITED" = 0 ]
+done
+cp "$OUT/config-dialog-en.png" "$OUT/config-dialog-en_US.png"
+cp "$OUT/config-dialog-fr.png" "$OUT/config-dialog-fr_FR.png"
+# Each screenshot with its language's name under it, two to a row.
+sheet=""
+for language in en_US:English fr_FR:French de_DE:German es_ES:Spanish it_IT:Italian \
+  "pt_BR:Brazilian Portuguese" nl_NL:Dutch pl_PL:Polish ja_JP:Japanese "zh_CN:Simplified Chinese"; do
+  locale=${language%%:*}
+  convert "$OUT/config-dialog-$locale.png" -background white -font DejaVu-Sans -pointsize 13 \
+    label:"${language#*:}" -gravity center -append "$OUT/labelled-$locale.png"
+  sheet="$sheet $OUT/labelled-$locale.png"
+done
+# shellcheck disable=SC2086
+montage $sheet -background white -tile 2x -geometry +10+8 "$OUT/config-dialogs.png"
+check "the contact sheet of the ten languages is made" [ -s "$OUT/config-dialogs.png" ]
 
 # The next full-screen start shows the Westminster clock and, with the quarters off, plays no
 # quarter chime at 10:15; ticks go on. The recording is scanned for the melody's opening.

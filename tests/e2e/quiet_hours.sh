@@ -15,11 +15,6 @@ reg_sz "Quiet hours" 1
 reg_dword "Quiet from" 1320
 reg_dword "Quiet until" 420
 xdotool mousemove 500 400
-# Whether a run's sounds, in order (shape), are <pattern> (an extended regular expression).
-shape_is() { # <run> <pattern>
-  echo "$1: $(shape "$1")"
-  shape "$1" | grep -Eqx "$2"
-}
 
 # The bird clock at 21:59:55: ticks until 22:00, then nothing at all, not even the 22:00 call.
 run bird-night "2026-03-03 21:59:55" 9

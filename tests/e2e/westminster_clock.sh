@@ -11,16 +11,7 @@ mkdir -p "$OUT"
 [ -x "$SCAN" ] || { echo "build/native/soundscan is missing (make native)" >&2; exit 1; }
 e2e_bench "$OUT"
 
-# The openings of the bell sounds: 1.2 s of each melody, two strokes that tell the melodies
-# apart (each opens with a different pair of bells, or the same pair struck differently), and
-# 0.8 s of the hour strike. Short references keep the scans quick and are seldom broken by
-# a gap in Wine's sound output, which a loaded machine causes now and then.
-for id in 136 137 138 139; do
-  sox "$SOUNDS/$id.wav" "$OUT/$id-opening.wav" trim 0 1.2
-done
-sox "$SOUNDS/140.wav" "$OUT/140-opening.wav" trim 0 0.8
-OPENINGS="quarter=$OUT/137-opening.wav half=$OUT/136-opening.wav three=$OUT/138-opening.wav
-  hour=$OUT/139-opening.wav strike=$OUT/140-opening.wav"
+. "$(dirname "$0")/lib/chimes.sh"
 # Starts the saver at a faked local time ("YYYY-mm-dd HH:MM:SS", some seconds before a chime
 # minute) and waits for its window. The model takes the minute that it starts from when its
 # window is made, so the window must be up before the chime minute begins, 1.5 s before it so
@@ -41,66 +32,6 @@ run() { # <name> <time> <seconds>
   record_stop
 }
 
-# The tics and tacs in a run's recording, one "<seconds> <tic|tac> <score>" a line.
-ticks() { "$SCAN" "$OUT/$1.wav" tic="$SOUNDS/141.wav" tac="$SOUNDS/135.wav" >"$OUT/$1.ticks"; }
-# The bell sounds in <seconds> of a run's recording from <from>, with times from the
-# recording's start; at each onset only the best-matching sound.
-bells() { # <name> <from> <seconds>
-  sox "$OUT/$1.wav" "$OUT/$1-part.wav" trim "$2" "$3" || return 1
-  # $OPENINGS unquoted: one argument a word.
-  "$SCAN" "$OUT/$1-part.wav" $OPENINGS >"$OUT/$1-part.txt" || return 1
-  awk -v from="$2" '{ printf "%.3f %s %s\n", $1 + from, $2, $3 }' "$OUT/$1-part.txt"
-}
-
-# Onsets of the strikes in a stretch of a run's recording: the clapper's noise above 1.5 kHz
-# rising fourfold over its mean of the second before and staying up, at least 2 s after the
-# onset before (each strike fades out before the next, 3.3 s later). Unlike matching the whole
-# sound this also counts a strike that a gap in Wine's output has broken or delayed.
-strike_onsets() { # <name> <from> <to>
-  sox "$OUT/$1.wav" "$OUT/$1-high.dat" remix - highpass 1500 rate 4k || return 1
-  awk -v from="$2" -v to="$3" '
-    /^;/ { next }
-    { sum += $2 * $2; if (++k == 200) { level[++n] = sqrt(sum / 200); at[n] = $1; sum = 0; k = 0 } }
-    END {
-      for (i = 21; i <= n - 3; i++) {
-        if (at[i] < from || at[i] > to) continue
-        mean = 0; for (j = i - 20; j < i; j++) mean += level[j] / 20
-        if (level[i] > 4 * mean && level[i] > 0.005 && level[i + 3] > 3 * mean && at[i] - last > 2) {
-          count++; last = at[i] }
-      }
-      print count + 0
-    }' "$OUT/$1-high.dat"
-}
-
-# The chime heard in a run: the one long pause of the ticks, at least as long as the melody and
-# its strikes; the melody's opening as the first bell after the last tick (at each onset the
-# best-matching opening: the two strokes of one opening recur inside another melody, but never
-# at its start); then the strikes counted one by one, some of them clearly the strike sound.
-# The pause starts and ends up to half a second from the chime, at the tick before and after
-# it, and each sound takes the player some 0.1 s to start; on a loaded machine Wine's sound
-# output falls behind and the pause grows further, so only a pause far too long fails. The
-# runs go on past the chime, so that ticks come again after the pause.
-chime_heard() { # <name> <melody label> <melody seconds> <strikes>
-  set -- "$@" $(awk 'NR > 1 && $1 - t > gap { gap = $1 - t; from = t; to = $1 } { t = $1 }
-                     END { print from + 0, to + 0 }' "$OUT/$1.ticks")
-  echo "$1: the ticks pause from $5 s to $6 s"
-  awk -v from="$5" -v to="$6" -v len="$3" -v n="$4" 'BEGIN {
-    chime = len + 3.24 * n
-    if (to - from < chime - 0.1 || to - from > 1.1 * chime + 1.5) {
-      printf "a pause of %.2f s for a chime of %.2f s\n", to - from, chime; exit 1 }
-  }' || return 1
-  bells "$1" "$5" 3 >"$OUT/$1.opening" || return 1
-  cat "$OUT/$1.opening"
-  set -- "$@" $(awk '{ print $2, $1; exit }' "$OUT/$1.opening")
-  [ "${7:-}" = "$2" ] || { echo "the chime opens with ${7:-nothing}, not $2"; return 1; }
-  strikes_from=$(awk -v t="$8" -v len="$3" 'BEGIN { print t + len - 0.5 }')
-  counted=$(strike_onsets "$1" "$strikes_from" "$6") || return 1
-  bells "$1" "$strikes_from" "$(awk -v from="$strikes_from" -v to="$6" 'BEGIN { print to - from + 0.3 }')" \
-    >"$OUT/$1.strikes" || return 1
-  clear=$(awk '$2 == "strike" && $3 >= 0.9' "$OUT/$1.strikes" | wc -l)
-  echo "$1: $counted strikes, $clear of them clearly matching the strike sound"
-  [ "$counted" -eq "$4" ] && [ "$clear" -ge $(($4 < 3 ? $4 : 3)) ]
-}
 # Tics and tacs all through a run, the minute turning among them: at least eight, alternating,
 # two a second on average and never a pause. A tick played late, or one too faint to be found,
 # makes two odd intervals; more than that fails.

@@ -3,7 +3,6 @@
 #include "clocks/ClockMickey.h"
 #include "clock_fixture.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +12,7 @@
 namespace {
 
 // Every bell switch is on: the clock must ignore them.
-class AlarmClockTest : public ClockTest<CClockMickey> {
-protected:
-    void PrepareModel() override { g_nMickeyRedrawCount = 0; }
-};
+using AlarmClockTest = ClockTest<CClockMickey>;
 
 struct TextureShape {
     GLint nWidth = 0, nHeight = 0, nFormat = 0;
@@ -88,7 +84,7 @@ TEST_F(AlarmClockTest, ChimeMinutesPlayNothing)
         EXPECT_EQ(m_pClock->m_nMinute.load(), nMinute);
         DrawFull(0.5f);
     }
-    Sleep(100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(RunningChimeTasks(), 0);
     EXPECT_TRUE(TakeSounds().empty());
 }
@@ -269,17 +265,17 @@ TEST_F(AlarmClockTest, RedrawStepsUseTheHeadAndHandsBoxes)
     EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawSwing);
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
     EXPECT_EQ(scissor(), (std::vector<GLint>{403, 369, 198, 160})) << "swing box around the head";
-    EXPECT_EQ(g_nMickeyRedrawCount, 1u);
+    EXPECT_EQ(m_pClock->m_nRedrawCount, 1u);
     m_pClock->Update();
     EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawHands);
     EXPECT_EQ(scissor(), (std::vector<GLint>{288, 128, 432, 432})) << "hands box";
-    EXPECT_EQ(g_nMickeyRedrawCount, 2u);
-    g_nMickeyRedrawCount = 100;
+    EXPECT_EQ(m_pClock->m_nRedrawCount, 2u);
+    m_pClock->m_nRedrawCount = 100;
     m_pClock->m_nRedrawState = kRedrawSwing;
     m_pClock->Update();
     EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawFull);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
-    EXPECT_EQ(g_nMickeyRedrawCount, 0u);
+    EXPECT_EQ(m_pClock->m_nRedrawCount, 0u);
 }
 
 using AlarmClockTrailTest = TrailTest<AlarmClockTest>;

@@ -3,7 +3,6 @@
 #include "clocks/ClockVantrel.h"
 #include "clock_fixture.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,12 +12,7 @@ namespace {
 
 class BirdClockTest : public ClockTest<CClockVantrel> {
 protected:
-    void PrepareModel() override
-    {
-        g_nBirdRedrawCount = 0;
-        g_birdTicks = TickDetector();
-        g_pBusyFlag = &m_pClock->m_bBirdOut;
-    }
+    const std::atomic<bool>* BusyFlag() const override { return &m_pClock->m_bBirdOut; }
 };
 
 // Mean luminance along a ray from the hands' pivot (323, 235), 12 to 26 units out.
@@ -170,19 +164,14 @@ TEST_F(BirdClockTest, CallOnTheChangeToTheHourWithTheBirdOutThroughout)
     EXPECT_EQ(RunningChimeTasks(), 0) << "half-hours bell off";
 }
 
-TEST_F(BirdClockTest, StoppingTheTasksEndsACallAtOnce)
+TEST_F(BirdClockTest, NoTickCutsTheCallWhileItsThreadIsSlowToStart)
 {
-    Start();
-    SetSoundSink(EndlessSound);
-    SetTime(11, 59, 0);
-    SetTime(12, 0, 0);
-    ASSERT_TRUE(WaitForSounds(1, 5000)) << "no call started"; // past the pause, inside the first sound
-    ASSERT_EQ(RunningChimeTasks(), 1);
-    // The first sound lasts until the stop reaches the system player; then the whole call ends.
-    EXPECT_TRUE(StopTasksWithin(1500)) << "the stop did not end the sound";
-    EXPECT_EQ(RunningChimeTasks(), 0);
-    EXPECT_FALSE(m_pClock->m_bBirdOut);
-    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{202, kPlaySync, true}})) << "no sound after the stop";
+    CheckNoTickBeforeTheTaskRuns(12, 0);
+}
+
+TEST_F(BirdClockTest, CallThatCannotStartLeavesTheBirdInAndTheTicksOn)
+{
+    CheckFailedStartLeavesTheTicksOn(12, 30);
 }
 
 using BirdClockTrailTest = TrailTest<BirdClockTest>;

@@ -1,25 +1,28 @@
 // The fixture that the clock models' tests share: the window, the context and the view as the
 // shell makes them, the model under test with every bell switch on, the time set by the test,
 // and a sound player that records what it is asked to play. Also the no-trail test they all run.
+// The same tests build for Windows and for Linux: only the context is the platform's own
+// (clock_context.h).
 #pragma once
 #include "clocks/chime_tasks.h"
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "clocks/tick_detector.h"
 #include "clocks/westminster_chimes.h"
-#include "shell/saver_shell.h"
+#include "shell/design_view.h"
+#include "clock_context.h"
 #include "clock_frames.h"
-#include "win_test_util.h"
+#include "gl_api.h"
 
-#include <mmsystem.h>
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // ---- the time
@@ -55,7 +58,6 @@ inline std::mutex g_soundMutex;
 inline std::vector<Sound> g_sounds;
 inline std::atomic<const std::atomic<bool>*> g_pBusyFlag{nullptr}; // read with each request
 inline std::atomic<bool> g_bSoundGateOpen{true};
-inline std::atomic<bool> g_bEndlessAbandoned{false};
 
 // Records a request. While the gate is closed a synchronous play does not return: the task
 // that plays it stays running until the test opens the gate, so the test can count it.
@@ -67,7 +69,7 @@ inline void RecordSound(int nId, unsigned nFlags)
         g_sounds.push_back({nId, nFlags, pBusy && pBusy->load()});
     }
     while (nFlags == kPlaySync && !g_bSoundGateOpen.load())
-        Sleep(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 inline std::vector<Sound> TakeSounds()
@@ -79,72 +81,39 @@ inline std::vector<Sound> TakeSounds()
 }
 
 // Waits until the player has been asked for at least nCount sounds not yet taken.
-inline bool WaitForSounds(size_t nCount, DWORD nMilliseconds)
+inline bool WaitForSounds(size_t nCount, int nMilliseconds)
 {
-    const DWORD nStart = GetTickCount();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(g_soundMutex);
             if (g_sounds.size() >= nCount)
                 return true;
         }
-        if (GetTickCount() - nStart >= nMilliseconds)
+        if (std::chrono::steady_clock::now() >= end)
             return false;
-        Sleep(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
-inline bool WaitForChimeEnd(DWORD nMilliseconds)
+inline bool WaitForChimeEnd(int nMilliseconds)
 {
-    const DWORD nStart = GetTickCount();
-    while (RunningChimeTasks() > 0 && GetTickCount() - nStart < nMilliseconds)
-        Sleep(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
+    while (RunningChimeTasks() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return RunningChimeTasks() == 0;
 }
 
-// True while the system player plays a sound: with SND_NOSTOP it then refuses another one.
-inline bool PlayerBusy()
-{
-    const BOOL bPlayed = PlaySoundA(MAKEINTRESOURCEA(kSoundTic), nullptr, SND_RESOURCE | SND_ASYNC | SND_NOSTOP);
-    if (bPlayed)
-        PlaySoundA(nullptr, nullptr, 0);
-    return !bPlayed;
-}
+// ---- the task's start
 
-// A player whose synchronous plays last until a stop reaches the system player: it records the
-// request, plays the longest sound looping there and returns only once the player has fallen
-// silent (or the test has given up on the stop).
-// The longest sound (16 seconds) whatever was asked for: the player stays busy for longer than
-// any wait of the tests even if it did not loop.
-inline void EndlessSound(int nId, unsigned nFlags)
-{
-    RecordSound(nId, nFlags);
-    PlaySoundA(MAKEINTRESOURCEA(kSoundFullHourMelody), nullptr, SND_RESOURCE | SND_ASYNC | SND_LOOP);
-    while (PlayerBusy() && !g_bEndlessAbandoned.load())
-        Sleep(5);
-}
+inline std::atomic<bool> g_bTaskStartHeld{false};
 
-// Stops the tasks from another thread and reports whether that ended within nMilliseconds. A
-// stop that never reaches the player leaves the endless sound playing: the sound is then
-// abandoned, so that the test ends and fails instead of hanging.
-inline bool StopTasksWithin(DWORD nMilliseconds)
+// The tasks' start hook: while the test holds them, a task's thread waits before its body runs,
+// as a thread that a busy machine has not yet scheduled would.
+inline void HoldTaskStart()
 {
-    std::atomic<bool> bDone{false};
-    HANDLE hStopper = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
-            StopChimeTasks();
-            static_cast<std::atomic<bool>*>(p)->store(true);
-            return 0;
-        },
-        &bDone, 0, nullptr);
-    WaitForSingleObject(hStopper, nMilliseconds);
-    const bool bStopped = bDone.load();
-    g_bEndlessAbandoned = true;
-    WaitForSingleObject(hStopper, INFINITE);
-    CloseHandle(hStopper);
-    PlaySoundA(nullptr, nullptr, 0);
-    return bStopped;
+    while (g_bTaskStartHeld.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // ---- the fixture
@@ -156,29 +125,28 @@ protected:
     {
         SetLocalTimeSource(ReadTestTime);
         SetSoundSink(RecordSound);
+        SetChimeTaskStartHook(HoldTaskStart);
+        g_bTaskStartHeld = false;
         g_bSoundGateOpen = true;
-        g_bEndlessAbandoned = false;
         TakeSounds();
         g_testTime = {10, 8, 30, 16, 11, 2026};
     }
     void TearDown() override
     {
         g_bSoundGateOpen = true;
+        g_bTaskStartHeld = false;
         StopChimeTasks();
+        SetChimeTaskStartHook(nullptr);
         g_pBusyFlag = nullptr;
-        if (m_pClock) {
-            delete m_pClock;
-            m_pClock = nullptr;
-            g_pClock = nullptr;
-        }
-        m_window.Destroy();
+        delete m_pClock;
+        m_pClock = nullptr;
+        m_context.Destroy();
         SetLocalTimeSource(nullptr);
         SetSoundSink(nullptr);
     }
 
-    // The model's own globals (redraw counter, tick detector) back to their start, and the busy
-    // flag that the recorded sounds carry.
-    virtual void PrepareModel() = 0;
+    // The model's busy flag (a call or a chime in progress), which the recorded sounds carry.
+    virtual const std::atomic<bool>* BusyFlag() const { return nullptr; }
 
     // The window, the context and the view as the shell makes them, and an initialised clock
     // with every bell switch on. With no size, 640 by 480 or the test view (TestView).
@@ -189,19 +157,18 @@ protected:
             nWidth = view.nWidth;
             nHeight = view.nHeight;
         }
-        ASSERT_TRUE(m_window.Create(nWidth, nHeight));
+        ASSERT_TRUE(m_context.Create(nWidth, nHeight));
         m_nWidth = nWidth;
         m_nHeight = nHeight;
         m_pClock = new TClock();
-        g_pClock = m_pClock;
-        ResizeView(nWidth, nHeight);
+        ApplyDesignView(*m_pClock, {0, 0, nWidth, nHeight});
         InitGLState();
         m_pClock->m_bBufferKept = bBufferKept ? 1 : 0;
         m_pClock->m_bTicTac = bTicTac;
         m_pClock->m_bBellHours = true;
         m_pClock->m_bBellHalfHours = true;
         m_pClock->m_bBellQuarterHours = true;
-        PrepareModel();
+        g_pBusyFlag = BusyFlag();
         ASSERT_TRUE(m_pClock->Init());
     }
 
@@ -226,6 +193,55 @@ protected:
         g_testTime.nMinute = nMinute;
         g_testTime.nSecond = nSecond;
         m_pClock->Update();
+    }
+
+    // The chime minute nHour:nMinute begins while the task's thread is held at its start: the
+    // frames drawn meanwhile play no tick, which would cut the task's first sound. Released, the
+    // task plays with the busy flag set and clears it at its end; then the ticks come back.
+    void CheckNoTickBeforeTheTaskRuns(int nHour, int nMinute)
+    {
+        Start(640, 480, true, true);
+        SetTime(nHour, nMinute - 1 < 0 ? 59 : nMinute - 1, 58);
+        DrawFull(0.3f);
+        TakeSounds();
+        g_bTaskStartHeld = true;
+        SetTime(nHour, nMinute, 0);
+        ASSERT_EQ(RunningChimeTasks(), 1);
+        for (float fSeconds : {0.65f, 1.05f, 1.15f, 1.65f}) // a tac, a tic and a tac are due
+            DrawFull(fSeconds);
+        EXPECT_EQ(TakeSounds(), std::vector<Sound>()) << "a tick before the task's thread ran";
+        EXPECT_TRUE(g_pBusyFlag.load()->load());
+        g_bTaskStartHeld = false;
+        ASSERT_TRUE(WaitForChimeEnd(60000));
+        EXPECT_FALSE(g_pBusyFlag.load()->load()) << "the task clears the flag at its end";
+        const std::vector<Sound> played = TakeSounds();
+        ASSERT_FALSE(played.empty()) << "the task played nothing";
+        for (const Sound& sound : played)
+            EXPECT_EQ(sound, (Sound{sound.nId, kPlaySync, true}));
+        DrawFull(2.7f);
+        EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{kSoundTac, kPlayAsync, false}}));
+    }
+
+    // The chime minute nHour:nMinute begins while no task can start (every task slot is taken by
+    // a held task): the busy flag stays clear and the ticks go on.
+    void CheckFailedStartLeavesTheTicksOn(int nHour, int nMinute)
+    {
+        Start(640, 480, true, true);
+        SetTime(nHour, nMinute - 1 < 0 ? 59 : nMinute - 1, 58);
+        DrawFull(0.3f);
+        TakeSounds();
+        g_bTaskStartHeld = true;
+        int nHeld = 0;
+        while (nHeld < 64 && StartChimeTask([](void*) {}, nullptr))
+            ++nHeld;
+        ASSERT_LT(nHeld, 64) << "tasks without a limit";
+        SetTime(nHour, nMinute, 0);
+        EXPECT_EQ(RunningChimeTasks(), nHeld) << "no task could start";
+        EXPECT_FALSE(g_pBusyFlag.load()->load());
+        DrawFull(0.7f);
+        EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{kSoundTac, kPlayAsync, false}}));
+        g_bTaskStartHeld = false;
+        ASSERT_TRUE(WaitForChimeEnd(5000));
     }
 
     // Several hundred frames of the real cycle, with the hands moving (7 seconds at every
@@ -259,7 +275,7 @@ protected:
             << ") from the top left";
     }
 
-    GLTestWindow m_window;
+    ClockContext m_context;
     TClock* m_pClock = nullptr;
     int m_nWidth = 0, m_nHeight = 0;
 };

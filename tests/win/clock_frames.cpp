@@ -1,8 +1,7 @@
 // Frame read-back and the redraw-cycle run shared by the clock models' tests.
 #include "clock_frames.h"
 
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <algorithm>
 #include <cstdio>

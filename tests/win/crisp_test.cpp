@@ -1,6 +1,7 @@
 // Pictures at the size that suits the view, with a real OpenGL context: the texture each view
 // size gives, and every clock drawn from its larger pictures, and from the catalogue's when the
 // larger ones cannot be loaded.
+#include "assets/png_decode.h"
 #include "assets/png_texture.h"
 #include "clocks/Clock.h"
 #include "clocks/chime_tasks.h"
@@ -15,6 +16,8 @@
 
 #include <cstdint>
 #include <iterator>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,32 @@ bool ReadTestTime(LocalTime& time)
 void IgnoreSound(int, unsigned) {}
 
 unsigned int FailToLoad(uint16_t, int) { return 0; }
+
+// The catalogue's pictures as embedded, read before any test decodes on several threads.
+const std::set<std::vector<uint8_t>>& CataloguePictures()
+{
+    static const std::set<std::vector<uint8_t>> s_pictures = [] {
+        std::set<std::vector<uint8_t>> pictures;
+        for (uint16_t nId : {100, 101, 102, 103, 104, 105, 106, 107, 131, 132, 133, 134, 144, 145, 146, 147}) {
+            HRSRC hInfo = FindResourceA(nullptr, MAKEINTRESOURCEA(nId), "PNG");
+            const auto* p = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, hInfo)));
+            pictures.emplace(p, p + SizeofResource(nullptr, hInfo));
+        }
+        return pictures;
+    }();
+    return s_pictures;
+}
+
+// Decoders that run out of memory, as std::bad_alloc says: for the larger pictures, or for all.
+bool ThrowForLargerPictures(const std::vector<uint8_t>& bytes, bool bKeepAlpha, bool bFlipRows, int nMaxSize,
+                            TextureImage& texture)
+{
+    if (CataloguePictures().count(bytes) == 0)
+        throw std::bad_alloc();
+    return DecodePngBytes(bytes, bKeepAlpha, bFlipRows, nMaxSize, texture);
+}
+
+bool ThrowForEveryPicture(const std::vector<uint8_t>&, bool, bool, int, TextureImage&) { throw std::bad_alloc(); }
 
 struct TextureSize {
     int nWidth, nHeight;
@@ -52,6 +81,7 @@ protected:
     void TearDown() override
     {
         g_pfnLoadLargerPicture = LoadPngTexture;
+        g_pfnDecodePngBytes = DecodePngBytes;
         StopChimeTasks();
         SetLocalTimeSource(nullptr);
         SetSoundSink(nullptr);
@@ -168,6 +198,40 @@ TEST_F(CrispTest, LargerPicturesThatFailToLoadGiveWayToTheCataloguesOnEveryClock
             << "clock " << nClock << ": worst " << comparison.nWorst << " at " << comparison.nWorstX << ", "
             << comparison.nWorstY;
     }
+}
+
+// A larger picture that cannot be decoded for want of memory, on a worker thread or on the
+// window thread, gives way to the smaller one as a missing picture does: the process goes on.
+TEST_F(CrispTest, LargerPicturesThatRunOutOfMemoryGiveWayToTheCataloguesOnEveryClock)
+{
+    CataloguePictures();
+    for (int nClock = 0; nClock <= 2; ++nClock) {
+        const Frame catalogue = DrawClock(nClock, 640, 480);
+        g_pfnDecodePngBytes = ThrowForLargerPictures;
+        const Frame fallback = DrawClock(nClock, 2560, 1920);
+        g_pfnDecodePngBytes = DecodePngBytes;
+        const FrameComparison comparison = CompareFrames(fallback, catalogue, 0);
+        EXPECT_EQ(comparison.nDiffering, 0)
+            << "clock " << nClock << ": worst " << comparison.nWorst << " at " << comparison.nWorstX << ", "
+            << comparison.nWorstY;
+    }
+}
+
+TEST_F(CrispTest, PictureThatRunsOutOfMemoryLoadsAsAMissingOne)
+{
+    GLTestWindow window;
+    ASSERT_TRUE(window.Create(64, 64));
+    g_pfnDecodePngBytes = ThrowForEveryPicture;
+    EXPECT_EQ(LoadPngTexture(100, PNG_SOLID), 0u);
+    EXPECT_EQ(LoadPngTextureForView(134, PNG_SOLID, 2560, 1920), 0u);
+    uint32_t anNames[3] = {1, 1, 1};
+    const TextureRequest requests[] = {{134, PNG_SOLID, &anNames[0]}, {132, PNG_ALPHA, &anNames[1]},
+                                       {105, PNG_ALPHA, &anNames[2]}};
+    LoadPngTexturesForView(requests, std::size(requests), 2560, 1920);
+    for (uint32_t nName : anNames)
+        EXPECT_EQ(nName, 0u);
+    g_pfnDecodePngBytes = DecodePngBytes;
+    window.Destroy();
 }
 
 } // namespace

@@ -126,7 +126,6 @@ protected:
 
 TEST_F(QuietHoursTest, BirdClockTicksUntilTheQuietTimeAndMakesNoCallInIt)
 {
-    g_birdTicks = TickDetector();
     auto* pClock = Start<CClockVantrel>(22 * 60, 7 * 60);
     float fSeconds = 0.0f;
     DrawASecond(fSeconds);

@@ -1,7 +1,7 @@
 // The embedded resources, read back through the system's resource functions and compared with
 // the resource script they are built from (assets/Vantrel.rc, read as the compiler reads it):
 // every resource the script declares in its language and nothing else, each file's bytes, both
-// dialogs in both languages control by control; the sounds and controls the code uses are there;
+// dialogs in every language control by control; the sounds and controls the code uses are there;
 // the sounds' formats, the About picture, the icon's images, the saver's name, the manifest and
 // the version block; and the built Vantrel.scr carries exactly the same resources as this test
 // program.
@@ -336,7 +336,7 @@ TEST(ProgramIcon, HasNineImagesWithMasks)
 // ------------------------------------------------------------------ dialogs
 
 // One control of an extended dialog template. Class and text are given as names ("Button") or
-// as "#<ordinal>"; texts are Windows-1252.
+// as "#<ordinal>"; texts are UTF-8.
 struct Control {
     int32_t nId;
     std::string windowClass;
@@ -368,7 +368,7 @@ struct Dialog {
 
 void PrintTo(const Dialog& d, std::ostream* pStream)
 {
-    *pStream << "dialog " << d.nId << " (" << (d.nLanguage == kFrench ? "French" : "English") << ")";
+    *pStream << "dialog " << d.nId << " (language " << d.nLanguage << ")";
 }
 
 // Reads an extended dialog template (dlgVer 1, signature 0xFFFF), stopping at its end.
@@ -394,7 +394,7 @@ public:
         }
         return m_bytes[m_nAt++];
     }
-    // A string or an ordinal: "" for none, "#<n>" for an ordinal, else the text in Windows-1252.
+    // A string or an ordinal: "" for none, "#<n>" for an ordinal, else the text in UTF-8.
     std::string StringOrOrdinal()
     {
         const uint16_t nFirst = Word();
@@ -406,10 +406,9 @@ public:
         if (text.empty())
             return "";
         char sz[1024] = "";
-        BOOL bLost = FALSE;
-        WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()), sz,
-                            sizeof sz - 1, nullptr, &bLost);
-        return bLost ? "(not Windows-1252)" : sz;
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), sz, sizeof sz - 1, nullptr,
+                            nullptr);
+        return sz;
     }
     void AlignDword() { m_nAt = (m_nAt + 3) & ~size_t{3}; }
     void Skip(size_t n) { m_nAt += n; }
@@ -604,20 +603,56 @@ std::string ResourceTypeOf(const std::string& keyword)
     return it == s_types.end() ? keyword : ResourceName(it->second);
 }
 
+// The script's text with the files it includes from beside it (the dialogs of each language)
+// put in place of their #include lines; the system headers' own are left out.
+std::string ScriptText(const std::string& relative, std::string& error)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(SourceFile(relative));
+    if (bytes.empty()) {
+        error += " cannot read " + SourceFile(relative) + ";";
+        return "";
+    }
+    static const std::regex s_include(R"x(\s*#include\s+"(dialogs/[^"]+)"\s*)x");
+    const std::string directory = relative.substr(0, relative.find_last_of('/') + 1);
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::string text;
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);)
+        text += std::regex_match(line, match, s_include) ? ScriptText(directory + match[1].str(), error) : line + "\n";
+    return text;
+}
+
 // The script's statements, read line by line as it is written: one statement a line, blocks
 // between BEGIN and END.
 Script ReadScript()
 {
     Script script;
-    const std::vector<uint8_t> bytes = ReadFileBytes(SourceFile("assets/Vantrel.rc"));
-    if (bytes.empty()) {
-        script.error = "cannot read " + SourceFile("assets/Vantrel.rc");
+    const std::string text = ScriptText("assets/Vantrel.rc", script.error);
+    if (!script.error.empty())
         return script;
-    }
     const std::map<std::string, std::string> symbols = ScriptSymbols();
     static const std::map<std::string, WORD> s_languages = {
-        {"LANG_NEUTRAL", LANG_NEUTRAL},       {"LANG_ENGLISH", LANG_ENGLISH},         {"LANG_FRENCH", LANG_FRENCH},
-        {"SUBLANG_NEUTRAL", SUBLANG_NEUTRAL}, {"SUBLANG_ENGLISH_US", SUBLANG_ENGLISH_US}, {"SUBLANG_FRENCH", SUBLANG_FRENCH}};
+        {"LANG_NEUTRAL", LANG_NEUTRAL},
+        {"LANG_ENGLISH", LANG_ENGLISH},
+        {"LANG_FRENCH", LANG_FRENCH},
+        {"LANG_GERMAN", LANG_GERMAN},
+        {"LANG_SPANISH", LANG_SPANISH},
+        {"LANG_ITALIAN", LANG_ITALIAN},
+        {"LANG_PORTUGUESE", LANG_PORTUGUESE},
+        {"LANG_DUTCH", LANG_DUTCH},
+        {"LANG_POLISH", LANG_POLISH},
+        {"LANG_JAPANESE", LANG_JAPANESE},
+        {"LANG_CHINESE", LANG_CHINESE},
+        {"SUBLANG_NEUTRAL", SUBLANG_NEUTRAL},
+        {"SUBLANG_DEFAULT", SUBLANG_DEFAULT},
+        {"SUBLANG_ENGLISH_US", SUBLANG_ENGLISH_US},
+        {"SUBLANG_FRENCH", SUBLANG_FRENCH},
+        {"SUBLANG_GERMAN", SUBLANG_GERMAN},
+        {"SUBLANG_SPANISH_MODERN", SUBLANG_SPANISH_MODERN},
+        {"SUBLANG_ITALIAN", SUBLANG_ITALIAN},
+        {"SUBLANG_PORTUGUESE_BRAZILIAN", SUBLANG_PORTUGUESE_BRAZILIAN},
+        {"SUBLANG_DUTCH", SUBLANG_DUTCH},
+        {"SUBLANG_CHINESE_SIMPLIFIED", SUBLANG_CHINESE_SIMPLIFIED}};
     static const std::regex s_language(R"(LANGUAGE\s+(\w+)\s*,\s*(\w+))");
     static const std::regex s_file(R"x((\d+)\s+(\w+)\s+"([^"]+)")x");
     static const std::regex s_dialog(R"((\d+)\s+DIALOGEX\s+0\s*,\s*0\s*,\s*(\d+)\s*,\s*(\d+))");
@@ -627,7 +662,7 @@ Script ReadScript()
     int nDepth = 0;
     // The statement that the next lines and block belong to.
     enum { kNoBlock, kDialogBlock, kStringBlock, kVersionBlock } block = kNoBlock;
-    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::istringstream lines(text);
     std::smatch match;
     for (std::string line; std::getline(lines, line);) {
         line.erase(0, line.find_first_not_of(" \t"));
@@ -837,7 +872,7 @@ INSTANTIATE_TEST_SUITE_P(Module, ResourceCatalogue, testing::ValuesIn(kModules),
                          [](const testing::TestParamInfo<ModuleCase>& info) { return info.param.pszName; });
 
 // Every sound that the clocks play is a sound of the script, and every control id that the
-// dialog procedures use is a control in both languages.
+// dialog procedures use is a control in every language.
 TEST(ResourceScript, HoldsWhatTheCodeUses)
 {
     ASSERT_TRUE(TheScript().error.empty()) << TheScript().error;
@@ -852,7 +887,7 @@ TEST(ResourceScript, HoldsWhatTheCodeUses)
     for (const Dialog& dialog : TheScript().dialogs)
         for (const Control& control : dialog.controls)
             controls[dialog.nLanguage].insert(control.nId);
-    EXPECT_EQ(controls.size(), 2u) << "English and French";
+    EXPECT_EQ(controls.size(), 10u) << "ten languages";
     for (const auto& [name, value] : ScriptSymbols())
         if (name.compare(0, 4, "IDC_") == 0)
             for (const auto& [nLanguage, ids] : controls)
@@ -863,7 +898,7 @@ TEST(ResourceScript, HoldsWhatTheCodeUses)
 TEST(DialogTemplates, MatchTheScript)
 {
     ASSERT_TRUE(TheScript().error.empty()) << TheScript().error;
-    ASSERT_EQ(TheScript().dialogs.size(), 4u) << "two dialogs in two languages";
+    ASSERT_EQ(TheScript().dialogs.size(), 20u) << "two dialogs in ten languages";
     for (const Dialog& expected : TheScript().dialogs) {
         SCOPED_TRACE(testing::PrintToString(expected));
         std::string error;

@@ -4,15 +4,74 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
+using SetValueFunction = LSTATUS(APIENTRY*)(HKEY, LPCSTR, DWORD, DWORD, const BYTE*, DWORD);
+
+// Points this program's import of a registry function at another function and returns the one
+// it pointed at: the store's own calls go through the import table, so a test can make the
+// registry refuse one write without any hook in the store.
+void* RedirectImport(const char* pszFunction, void* pfnNew)
+{
+    auto* pBase = reinterpret_cast<uint8_t*>(GetModuleHandleA(nullptr));
+    const auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        pBase + reinterpret_cast<const IMAGE_DOS_HEADER*>(pBase)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* pDll = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(pBase + imports.VirtualAddress); pDll->Name;
+         ++pDll) {
+        const auto* pName = reinterpret_cast<const IMAGE_THUNK_DATA*>(pBase + pDll->OriginalFirstThunk);
+        auto* pSlot = reinterpret_cast<IMAGE_THUNK_DATA*>(pBase + pDll->FirstThunk);
+        for (; pName->u1.AddressOfData; ++pName, ++pSlot) {
+            if (IMAGE_SNAP_BY_ORDINAL(pName->u1.Ordinal) ||
+                std::strcmp(reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(pBase + pName->u1.AddressOfData)->Name,
+                            pszFunction) != 0)
+                continue;
+            DWORD nProtection = 0;
+            VirtualProtect(&pSlot->u1.Function, sizeof pSlot->u1.Function, PAGE_READWRITE, &nProtection);
+            void* pfnOld = reinterpret_cast<void*>(pSlot->u1.Function);
+            pSlot->u1.Function = reinterpret_cast<ULONG_PTR>(pfnNew);
+            VirtualProtect(&pSlot->u1.Function, sizeof pSlot->u1.Function, nProtection, &nProtection);
+            return pfnOld;
+        }
+    }
+    return nullptr;
+}
+
+SetValueFunction s_pfnSetValue = nullptr; // the registry's own write while a test redirects it
+
+// The registry refusing to write "Bell hours", as it refuses a value it may not change.
+LSTATUS APIENTRY RefuseBellHours(HKEY hKey, LPCSTR pszName, DWORD nReserved, DWORD nType, const BYTE* pData,
+                                 DWORD nSize)
+{
+    if (std::strcmp(pszName, "Bell hours") == 0)
+        return ERROR_ACCESS_DENIED;
+    return s_pfnSetValue(hKey, pszName, nReserved, nType, pData, nSize);
+}
+
+// The key's parent made volatile: the system refuses a lasting key under it.
+void MakeTheKeysParentVolatile()
+{
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talmori");
+    HKEY hParent = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Talmori", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &hParent, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(hParent);
+}
+
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
-    void TearDown() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+    void TearDown() override
+    {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talmori"); // volatile after some tests
+    }
 
     static void WriteValue(const char* pszName, DWORD nType, const std::vector<uint8_t>& data)
     {
@@ -198,6 +257,35 @@ TEST_F(SettingsStoreTest, NewerValuesOfEveryTypeAndSize)
         EXPECT_EQ(nRead, c.nExpected) << row;
         EXPECT_TRUE(settings.bBellHours && settings.bTicTac && settings.nClock == 0) << row << ": nothing else lost";
     }
+}
+
+TEST_F(SettingsStoreTest, SaveReportsAKeyOrAValueThatCannotBeWritten)
+{
+    ClockSettings settings;
+    settings.nClock = 2;
+    settings.bBellHours = false;
+    settings.bTicTac = false;
+
+    MakeTheKeysParentVolatile();
+    EXPECT_FALSE(SaveSettings(settings)) << "the key cannot be created";
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talmori");
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+
+    s_pfnSetValue = reinterpret_cast<SetValueFunction>(
+        RedirectImport("RegSetValueExA", reinterpret_cast<void*>(RefuseBellHours)));
+    ASSERT_NE(s_pfnSetValue, nullptr) << "the program imports RegSetValueExA";
+    const bool bSaved = SaveSettings(settings);
+    RedirectImport("RegSetValueExA", reinterpret_cast<void*>(s_pfnSetValue));
+    EXPECT_FALSE(bSaved) << "a value cannot be written";
+    DWORD nType = 0;
+    std::vector<uint8_t> data;
+    EXPECT_FALSE(ReadValue("Bell hours", nType, data));
+    ASSERT_TRUE(ReadValue("Clock", nType, data)) << "the other values are still written";
+    EXPECT_EQ(data, (std::vector<uint8_t>{2, 0, 0, 0}));
+    ASSERT_TRUE(ReadValue("TicTac", nType, data));
+    EXPECT_EQ(data, Bytes("0", 2));
+
+    EXPECT_TRUE(SaveSettings(settings)) << "every value written";
 }
 
 TEST_F(SettingsStoreTest, QuietHoursAndVolumeRoundTrip)

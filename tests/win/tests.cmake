@@ -27,6 +27,7 @@ file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_te
 list(REMOVE_ITEM VANTREL_WIN_TESTS ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp)
 add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp
                ${CMAKE_SOURCE_DIR}/tests/win/clock_frames.cpp ${CMAKE_SOURCE_DIR}/tests/win/shell_frames.cpp
+               ${CMAKE_SOURCE_DIR}/tests/win/clock_context_win32.cpp
                ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
                ${VANTREL_RC})
 target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)
@@ -48,9 +49,22 @@ vantrel_add_suites(shell_tests "win." TIMEOUT 300 RESOURCE_LOCK registry RESOURC
 file(GLOB VANTREL_DIALOG_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/dialogs/*.cpp)
 add_executable(dialog_tests ${VANTREL_DIALOG_TESTS} ${VANTREL_RC})
 target_link_libraries(dialog_tests PRIVATE vantrel_win GTest::gtest_main)
-target_include_directories(dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/dialogs)
+target_include_directories(dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/dialogs ${CMAKE_SOURCE_DIR}/tests/win)
 add_dependencies(dialog_tests url_recorder)
 vantrel_add_suites(dialog_tests "win." TIMEOUT 300 RESOURCE_LOCK registry RESOURCE_GROUPS desktop:2)
+# The dialogs drawn whole in each language: its row of the test runs in a process whose user
+# interface is in that language, with the fonts that the system picks for it.
+foreach(language en_US:English fr_FR:French de_DE:German es_ES:Spanish it_IT:Italian pt_BR:BrazilianPortuguese
+        nl_NL:Dutch pl_PL:Polish ja_JP:Japanese zh_CN:SimplifiedChinese)
+  string(REPLACE ":" ";" language ${language})
+  list(GET language 0 locale)
+  list(GET language 1 name)
+  add_test(NAME win.dialogs_drawn_whole.${name}
+           COMMAND /usr/bin/env LC_ALL=${locale}.UTF-8 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:dialog_tests>
+                   --gtest_filter=EveryLanguage/DialogLayoutTest.*/${name})
+  set_tests_properties(win.dialogs_drawn_whole.${name} PROPERTIES TIMEOUT 120 RESOURCE_LOCK registry
+                       RESOURCE_GROUPS desktop:2)
+endforeach()
 
 # Small Windows programs that the end-to-end scripts use (find a message box, host a preview).
 file(GLOB VANTREL_PROBES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/probes/*.cpp)

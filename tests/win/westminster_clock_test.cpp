@@ -3,7 +3,6 @@
 #include "clocks/ClockWestminster.h"
 #include "clock_fixture.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +15,7 @@ constexpr double kPi = 3.14159265358979;
 
 class WestminsterClockTest : public ClockTest<CClockWestminster> {
 protected:
-    void PrepareModel() override
-    {
-        g_nWestminsterRedrawCount = 0;
-        g_westminsterTicks = TickDetector();
-        g_pBusyFlag = &m_pClock->m_bChiming;
-    }
+    const std::atomic<bool>* BusyFlag() const override { return &m_pClock->m_bChiming; }
 
     // The masked case alone, as the model's case list draws it over a cleared buffer.
     Frame DrawCaseAlone()
@@ -268,21 +262,14 @@ TEST_F(WestminsterClockTest, ChimesOnTheChangeOfMinuteWithTheFlagSetThroughout)
     EXPECT_EQ(RunningChimeTasks(), 0) << "quarter-hours bell off";
 }
 
-TEST_F(WestminsterClockTest, StoppingTheTasksEndsAChimeAtOnce)
+TEST_F(WestminsterClockTest, NoTickCutsTheChimeWhileItsThreadIsSlowToStart)
 {
-    Start();
-    SetSoundSink(EndlessSound);
-    SetTime(11, 59, 0);
-    SetTime(12, 0, 0);
-    ASSERT_TRUE(WaitForSounds(1, 5000)) << "no chime started";
-    ASSERT_EQ(RunningChimeTasks(), 1);
-    ASSERT_TRUE(m_pClock->m_bChiming);
-    // The melody lasts until the stop reaches the system player; then the whole chime ends, with
-    // none of its twelve strikes still to come.
-    EXPECT_TRUE(StopTasksWithin(1500)) << "the stop did not end the sound";
-    EXPECT_EQ(RunningChimeTasks(), 0);
-    EXPECT_FALSE(m_pClock->m_bChiming);
-    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{139, kPlaySync, true}})) << "no sound after the stop";
+    CheckNoTickBeforeTheTaskRuns(9, 15);
+}
+
+TEST_F(WestminsterClockTest, ChimeThatCannotStartLeavesTheTicksOn)
+{
+    CheckFailedStartLeavesTheTicksOn(12, 0);
 }
 
 using WestminsterClockTrailTest = TrailTest<WestminsterClockTest>;

@@ -43,6 +43,11 @@ shape() {
        { if (!(s == "k" && prev == "k")) out = out s; prev = s }
        END { print out }' "$OUT/$1.txt"
 }
+# Whether a run's sounds, in order (shape), are <pattern> (an extended regular expression).
+shape_is() { # <run> <pattern>
+  echo "$1: $(shape "$1")"
+  shape "$1" | grep -Eqx "$2"
+}
 # The last second at which a tick is heard.
 last_tick() { awk '$2 ~ /^(tic|tac|tick1|tick2)$/ { t = $1 } END { print t + 0 }' "$OUT/$1.txt"; }
 

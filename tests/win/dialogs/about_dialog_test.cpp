@@ -420,7 +420,9 @@ TEST(AboutDialog, LinksOpenTheirAddressesAndLeaveTheBoxOpen)
     EXPECT_EQ(about.WaitForEnd(5000), IDOK);
 }
 
-TEST(AboutDialog, OkTheCloseBoxAndEscapeEndIt)
+class AboutDialogTest : public testing::TestWithParam<LANGID> {};
+
+TEST_P(AboutDialogTest, OkTheCloseBoxAndEscapeEndIt)
 {
     enum Way { kOkButton, kCloseBox, kEscape };
     struct Row {
@@ -429,7 +431,7 @@ TEST(AboutDialog, OkTheCloseBoxAndEscapeEndIt)
     };
     for (const Row& row : {Row{kOkButton, IDOK}, Row{kCloseBox, IDCANCEL}, Row{kEscape, IDCANCEL}}) {
         DialogThread about;
-        ASSERT_TRUE(about.Open(kAboutDialogId, kEnglish, AboutDialogProc));
+        ASSERT_TRUE(about.Open(kAboutDialogId, GetParam(), AboutDialogProc));
         switch (row.way) {
         case kOkButton:
             ClickButton(about.Window(), IDOK);
@@ -444,5 +446,7 @@ TEST(AboutDialog, OkTheCloseBoxAndEscapeEndIt)
         EXPECT_EQ(about.WaitForEnd(5000), row.nResult) << "way " << row.way;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, AboutDialogTest, testing::ValuesIn(kDialogLanguages), LanguageTestName());
 
 } // namespace

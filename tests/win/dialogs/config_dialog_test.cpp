@@ -1,4 +1,4 @@
-// The configuration dialog, opened for real in English and in French and driven with keys and
+// The configuration dialog, opened for real in every language and driven with keys and
 // clicks; what it stores is read back from Wine's registry.
 #include "assets/resource_ids.h"
 #include "settings/settings_codec.h"
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -35,10 +36,54 @@ int Selection(HWND hDialog)
     return static_cast<int>(SendMessageA(GetDlgItem(hDialog, IDC_CLOCK), CB_GETCURSEL, 0, 0));
 }
 
+// A message box of the thread other than the dialog: a dialog window with a message box's text.
+HWND WaitForMessageBox(DWORD nThreadId, HWND hDialog, DWORD nMilliseconds)
+{
+    struct Search {
+        HWND hDialog, hFound;
+    } search = {hDialog, nullptr};
+    WaitUntil(
+        [&] {
+            EnumThreadWindows(
+                nThreadId,
+                [](HWND hWnd, LPARAM lParam) {
+                    auto* pSearch = reinterpret_cast<Search*>(lParam);
+                    char szClass[16] = "";
+                    GetClassNameA(hWnd, szClass, sizeof szClass);
+                    if (hWnd != pSearch->hDialog && lstrcmpA(szClass, "#32770") == 0 && IsWindowVisible(hWnd) &&
+                        GetDlgItem(hWnd, 0xFFFF)) {
+                        pSearch->hFound = hWnd;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.hFound != nullptr;
+        },
+        nMilliseconds);
+    return search.hFound;
+}
+
+// From now on the settings key cannot be made: its parent is volatile, and the system refuses a
+// lasting key under a volatile one.
+void MakeTheSettingsKeyUnwritable()
+{
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talmori");
+    HKEY hParent = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Talmori", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                    &hParent, nullptr);
+    RegCloseKey(hParent);
+}
+
 class ConfigDialogTest : public testing::TestWithParam<LANGID> {
 protected:
     void SetUp() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
-    void TearDown() override { RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+    void TearDown() override
+    {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talmori"); // volatile after a test of a failed save
+    }
 
     bool Open() { return m_dialog.Open(2003, GetParam(), ConfigureDialog) && (m_hDialog = m_dialog.Window()); }
 
@@ -194,6 +239,63 @@ TEST_P(ConfigDialogTest, CancelTheCloseBoxAndEscapeStoreNothing)
     EXPECT_TRUE(ReadSettingsKey().empty());
 }
 
+// The failed-save message as each language words it.
+const wchar_t* SaveFailedText(LANGID nLanguage)
+{
+    static const std::map<LANGID, const wchar_t*> kTexts = {
+        {kEnglish, L"Vantrel could not save your settings."},
+        {kFrench, L"Vantrel n'a pas pu enregistrer vos r\u00e9glages."},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), L"Vantrel konnte Ihre Einstellungen nicht speichern."},
+        {MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN), L"Vantrel no ha podido guardar la configuraci\u00f3n."},
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN), L"Vantrel non \u00e8 riuscito a salvare le impostazioni."},
+        {MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN),
+         L"O Vantrel n\u00e3o conseguiu salvar suas configura\u00e7\u00f5es."},
+        {MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH), L"Vantrel kon uw instellingen niet opslaan."},
+        {MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT), L"Nie uda\u0142o si\u0119 zapisa\u0107 ustawie\u0144 programu Vantrel."},
+        {MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT),
+         L"Vantrel \u306e\u8a2d\u5b9a\u3092\u4fdd\u5b58\u3067\u304d\u307e\u305b\u3093\u3067\u3057\u305f\u3002"},
+        {MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), L"Vantrel \u65e0\u6cd5\u4fdd\u5b58\u4f60\u7684\u8bbe\u7f6e\u3002"},
+    };
+    const auto found = kTexts.find(nLanguage);
+    return found == kTexts.end() ? L"" : found->second;
+}
+
+TEST_P(ConfigDialogTest, OkThatCannotStoreTellsTheUserAndKeepsEveryChoice)
+{
+    ASSERT_TRUE(Open());
+    ChooseClock(1);
+    ClickButton(m_hDialog, IDC_TICTAC);
+    ASSERT_EQ(Checked(m_hDialog), "11101");
+    MakeTheSettingsKeyUnwritable();
+    PostClick(m_hDialog, IDOK);
+    HWND hBox = WaitForMessageBox(m_dialog.ThreadId(), m_hDialog, 5000);
+    ASSERT_NE(hBox, nullptr) << "nobody is told";
+    wchar_t szCaption[64] = L"", szText[128] = L"";
+    GetWindowTextW(hBox, szCaption, 64);
+    GetDlgItemTextW(hBox, 0xFFFF, szText, 128);
+    EXPECT_STREQ(szCaption, L"Vantrel");
+    EXPECT_STREQ(szText, SaveFailedText(GetParam()));
+    EXPECT_EQ(GetWindow(hBox, GW_OWNER), m_hDialog);
+    PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hBox); }));
+    // Once the dialog's thread has handled a message after the box, an ended dialog is hidden.
+    DWORD_PTR nResult = 0;
+    SendMessageTimeoutA(m_hDialog, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &nResult);
+    EXPECT_TRUE(IsWindowVisible(m_hDialog)) << "the dialog stays open";
+    EXPECT_EQ(Selection(m_hDialog), 1);
+    EXPECT_EQ(Checked(m_hDialog), "11101");
+
+    // Writable again: the same OK stores every choice.
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talmori");
+    ClickButton(m_hDialog, IDOK);
+    ASSERT_EQ(m_dialog.WaitForEnd(5000), IDOK);
+    const RegistryValues values = ReadSettingsKey();
+    ASSERT_EQ(values.count("Clock"), 1u);
+    EXPECT_EQ(values.at("Clock").second, DwordBytes(1));
+    ASSERT_EQ(values.count("TicTac"), 1u);
+    EXPECT_EQ(values.at("TicTac").second, SzBytes("0"));
+}
+
 TEST_P(ConfigDialogTest, TabOrderOfTheSoundBoxesWithWestminster)
 {
     ASSERT_TRUE(Open());
@@ -210,9 +312,6 @@ TEST_P(ConfigDialogTest, TabOrderOfTheSoundBoxesWithWestminster)
     EXPECT_EQ(order, GetParam() == kFrench ? "1003 1005 1004" : "1003 1004 1005");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, ConfigDialogTest, testing::Values(kEnglish, kFrench),
-                         [](const testing::TestParamInfo<LANGID>& info) {
-                             return std::string(info.param == kFrench ? "French" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ConfigDialogTest, testing::ValuesIn(kDialogLanguages), LanguageTestName());
 
 } // namespace

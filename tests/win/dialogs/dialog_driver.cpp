@@ -35,6 +35,18 @@ BOOL CALLBACK CancelDialog(HWND hWnd, LPARAM)
 
 } // namespace
 
+std::string LanguageName(LANGID nLanguage)
+{
+    static const char* const apszNames[] = {"English", "French",    "German", "Spanish",  "Italian",
+                                            "BrazilianPortuguese", "Dutch", "Polish", "Japanese",
+                                            "SimplifiedChinese"};
+    static_assert(sizeof apszNames / sizeof apszNames[0] == sizeof kDialogLanguages / sizeof kDialogLanguages[0]);
+    for (size_t i = 0; i < sizeof apszNames / sizeof apszNames[0]; ++i)
+        if (kDialogLanguages[i] == nLanguage)
+            return apszNames[i];
+    return "Language" + std::to_string(nLanguage);
+}
+
 DialogThread::~DialogThread()
 {
     if (!m_hThread)
@@ -52,8 +64,11 @@ DWORD WINAPI DialogThread::Run(void* pThis)
     HMODULE hModule = GetModuleHandleA(nullptr);
     HRSRC hResource = FindResourceExA(hModule, RT_DIALOG, MAKEINTRESOURCEA(pSelf->m_nId), pSelf->m_nLanguage);
     const void* pTemplate = hResource ? LockResource(LoadResource(hModule, hResource)) : nullptr;
+    // NOTE: opened as wide text. Windows gives a dialog's controls the template's texts as they
+    // are, whatever the code page; Wine's ANSI call converts them to the process's code page
+    // first, which would turn the Japanese and Chinese texts into question marks here.
     pSelf->m_nResult =
-        pTemplate ? DialogBoxIndirectParamA(hModule, static_cast<LPCDLGTEMPLATEA>(pTemplate), nullptr,
+        pTemplate ? DialogBoxIndirectParamW(hModule, static_cast<LPCDLGTEMPLATEW>(pTemplate), nullptr,
                                             pSelf->m_pfnProc, 0)
                   : -1;
     return 0;

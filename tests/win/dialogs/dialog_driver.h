@@ -9,6 +9,28 @@
 
 constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 constexpr LANGID kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);
+
+// Every language that the dialogs come in, English (the fallback) first: the tests that open
+// the dialogs run over this table (testing::ValuesIn(kDialogLanguages), LanguageTestName).
+constexpr LANGID kDialogLanguages[] = {
+    kEnglish,
+    kFrench,
+    MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN),
+    MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH_MODERN),
+    MAKELANGID(LANG_ITALIAN, SUBLANG_ITALIAN),
+    MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN),
+    MAKELANGID(LANG_DUTCH, SUBLANG_DUTCH),
+    MAKELANGID(LANG_POLISH, SUBLANG_DEFAULT),
+    MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT),
+    MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED),
+};
+// The language's name in English, one word, as the tests are named ("BrazilianPortuguese").
+std::string LanguageName(LANGID nLanguage);
+// INSTANTIATE_TEST_SUITE_P's name generator for a suite over kDialogLanguages.
+struct LanguageTestName {
+    template <class ParamInfo> std::string operator()(const ParamInfo& info) const { return LanguageName(info.param); }
+};
+
 constexpr INT_PTR kStillOpen = -100; // WaitForEnd's result while the dialog is still open
 
 class DialogThread {

@@ -1,9 +1,10 @@
-// The configuration dialog's display group, opened for real in English and in French and driven
+// The configuration dialog's display group, opened for real in every language and driven
 // with keys and clicks; what it stores is read back from Wine's registry.
 #include "assets/resource_ids.h"
 #include "settings/settings_codec.h"
 #include "shell/saver_host.h"
 #include "dialog_driver.h"
+#include "dialog_template.h"
 
 #include <gtest/gtest.h>
 
@@ -44,33 +45,45 @@ TEST_P(DisplayDialogTest, TheControlsAndTheirTexts)
 {
     ASSERT_TRUE(Open());
     const bool bFrench = GetParam() == kFrench;
-    // Windows-1252, as the templates are: \xE9 is e acute, \xE0 a grave.
-    EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Button", bFrench ? "Affichage" : "Display"), nullptr);
-    EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Static", bFrench ? "Afficher l'horloge sur :" : "Show the clock on:"),
-              nullptr);
-    char szText[64] = "";
-    GetDlgItemTextA(m_hDialog, IDC_KEEP_PROPORTIONS, szText, sizeof szText);
-    EXPECT_STREQ(szText, bFrench ? "Conserver les proportions de l'horloge" : "Keep the clock's proportions");
+    if (GetParam() == kEnglish || bFrench) {
+        // Windows-1252, as these texts are: \xE9 is e acute, \xE0 a grave.
+        EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Button", bFrench ? "Affichage" : "Display"), nullptr);
+        EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Static", bFrench ? "Afficher l'horloge sur :" : "Show the clock on:"),
+                  nullptr);
+        char szText[64] = "";
+        GetDlgItemTextA(m_hDialog, IDC_KEEP_PROPORTIONS, szText, sizeof szText);
+        EXPECT_STREQ(szText, bFrench ? "Conserver les proportions de l'horloge" : "Keep the clock's proportions");
+        GetDlgItemTextA(m_hDialog, IDC_PIXEL_SHIFT, szText, sizeof szText);
+        EXPECT_STREQ(szText, bFrench ? "D\xE9placer l\xE9g\xE8rement l'horloge pour prot\xE9ger les \xE9" "crans OLED"
+                                     : "Move the clock slightly to protect OLED screens");
+    }
     EXPECT_EQ(GetWindowLongA(GetDlgItem(m_hDialog, IDC_KEEP_PROPORTIONS), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
-    GetDlgItemTextA(m_hDialog, IDC_PIXEL_SHIFT, szText, sizeof szText);
-    EXPECT_STREQ(szText, bFrench ? "D\xE9placer l\xE9g\xE8rement l'horloge pour prot\xE9ger les \xE9" "crans OLED"
-                                 : "Move the clock slightly to protect OLED screens");
     HWND hShift = GetDlgItem(m_hDialog, IDC_PIXEL_SHIFT);
     EXPECT_EQ(GetWindowLongA(hShift, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
     EXPECT_TRUE(GetWindowLongA(hShift, GWL_STYLE) & WS_TABSTOP);
     EXPECT_EQ(GetNextDlgTabItem(m_hDialog, GetDlgItem(m_hDialog, IDC_KEEP_PROPORTIONS), FALSE), hShift)
         << "the box comes right after the proportions in the tab order";
 
+    // The entries, as the template of the language gives them ("|" between them), whole in
+    // every language: for English and French, as specified.
     HWND hList = GetDlgItem(m_hDialog, IDC_MONITORS);
     EXPECT_EQ(GetWindowLongA(hList, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    std::wstring wanted;
+    for (const TemplateControl& control : ReadDialogTemplate(nullptr, 2003, GetParam()).controls)
+        if (control.nId == IDC_MONITOR_ENTRIES)
+            wanted = control.text;
+    if (GetParam() == kEnglish)
+        EXPECT_EQ(wanted, L"the main monitor|every monitor|across all monitors");
+    if (bFrench)
+        EXPECT_EQ(wanted, L"l'\u00e9cran principal|chaque \u00e9cran|tous les \u00e9crans \u00e0 la fois");
     ASSERT_EQ(SendMessageA(hList, CB_GETCOUNT, 0, 0), 3);
-    const wchar_t* apszEnglish[] = {L"the main monitor", L"every monitor", L"across all monitors"};
-    const wchar_t* apszFrench[] = {L"l'\u00e9cran principal", L"chaque \u00e9cran", L"tous les \u00e9crans \u00e0 la fois"};
+    std::wstring shown;
     for (int i = 0; i < 3; ++i) {
         wchar_t szEntry[64] = L"";
         SendMessageW(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(szEntry));
-        EXPECT_STREQ(szEntry, bFrench ? apszFrench[i] : apszEnglish[i]);
+        shown += (i ? L"|" : L"") + std::wstring(szEntry);
     }
+    EXPECT_EQ(shown, wanted);
     RECT carrier;
     GetClientRect(GetDlgItem(m_hDialog, IDC_MONITOR_ENTRIES), &carrier);
     EXPECT_TRUE(IsRectEmpty(&carrier)) << "the entries' carrier takes no room";
@@ -153,9 +166,6 @@ TEST_P(DisplayDialogTest, PixelShiftClearedIsStoredAsZero)
     EXPECT_EQ(values.at("Pixel shift"), std::make_pair(DWORD(REG_SZ), SzBytes("0")));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, DisplayDialogTest, testing::Values(kEnglish, kFrench),
-                         [](const testing::TestParamInfo<LANGID>& info) {
-                             return std::string(info.param == kFrench ? "French" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, DisplayDialogTest, testing::ValuesIn(kDialogLanguages), LanguageTestName());
 
 } // namespace

@@ -1,4 +1,4 @@
-// The configuration dialog's quiet hours and volume, opened for real in English and in French
+// The configuration dialog's quiet hours and volume, opened for real in every language
 // and driven with clicks and keys; what it stores is read back from Wine's registry.
 #include "assets/resource_ids.h"
 #include "settings/settings_codec.h"
@@ -81,9 +81,14 @@ TEST_P(QuietVolumeDialogTest, TheControlsAndTheirTexts)
 {
     ASSERT_TRUE(Open());
     const bool bFrench = GetParam() == kFrench;
-    char szText[64] = "";
-    GetDlgItemTextA(m_hDialog, IDC_QUIET_HOURS, szText, sizeof szText);
-    EXPECT_STREQ(szText, bFrench ? "Silence de" : "Quiet hours from");
+    if (GetParam() == kEnglish || bFrench) {
+        char szText[64] = "";
+        GetDlgItemTextA(m_hDialog, IDC_QUIET_HOURS, szText, sizeof szText);
+        EXPECT_STREQ(szText, bFrench ? "Silence de" : "Quiet hours from");
+        // The statics between and before, found by their text.
+        EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Static", bFrench ? "\xE0" : "to"), nullptr);
+        EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Static", "Volume"), nullptr);
+    }
     char szClass[64] = "";
     for (int nId : {IDC_QUIET_FROM, IDC_QUIET_UNTIL}) {
         HWND hPicker = GetDlgItem(m_hDialog, nId);
@@ -92,9 +97,6 @@ TEST_P(QuietVolumeDialogTest, TheControlsAndTheirTexts)
         EXPECT_EQ(GetWindowLongA(hPicker, GWL_STYLE) & (DTS_TIMEFORMAT | DTS_UPDOWN), DTS_TIMEFORMAT | DTS_UPDOWN)
             << "time format with up-down arrows";
     }
-    // The statics between and before, found by their text.
-    EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Static", bFrench ? "\xE0" : "to"), nullptr);
-    EXPECT_NE(FindWindowExA(m_hDialog, nullptr, "Static", "Volume"), nullptr);
     GetClassNameA(GetDlgItem(m_hDialog, IDC_VOLUME), szClass, sizeof szClass);
     EXPECT_STREQ(szClass, TRACKBAR_CLASSA);
     HWND hSlider = GetDlgItem(m_hDialog, IDC_VOLUME);
@@ -165,9 +167,6 @@ TEST_P(QuietVolumeDialogTest, DrivenControlsAreStoredOnOk)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, QuietVolumeDialogTest, testing::Values(kEnglish, kFrench),
-                         [](const testing::TestParamInfo<LANGID>& info) {
-                             return std::string(info.param == kFrench ? "French" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, QuietVolumeDialogTest, testing::ValuesIn(kDialogLanguages), LanguageTestName());
 
 } // namespace

@@ -3,13 +3,14 @@
 
 std::vector<ShellCall> g_shellCalls;
 int g_nRecordingClocksAlive = 0;
+bool g_bRecordingInitSucceeds = true;
 
 bool CRecordingClock::Init()
 {
     m_bInitSawTicTac = m_bTicTac;
     m_nInitSawBufferKept = m_bBufferKept;
     g_shellCalls.push_back({'I', 0.0f});
-    return true;
+    return g_bRecordingInitSucceeds;
 }
 
 void CRecordingClock::Draw(float fSeconds) { g_shellCalls.push_back({'D', fSeconds}); }

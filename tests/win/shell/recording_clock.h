@@ -15,6 +15,7 @@ constexpr int32_t kBufferNotProbed = -1;
 
 class CRecordingClock : public CClock {
 public:
+    CRecordingClock() : CClock(RedrawBoxes{}) {} // it draws nothing: no boxes to redraw
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
@@ -29,6 +30,7 @@ public:
 
 extern std::vector<ShellCall> g_shellCalls;
 extern int g_nRecordingClocksAlive;
+extern bool g_bRecordingInitSucceeds; // what Init returns
 // Clock index whose allocation "fails" (the factory returns nullptr).
 constexpr int32_t kClockFailingAllocation = 2;
 

@@ -28,11 +28,15 @@ int WINAPI RecordBox(HWND, LPCSTR pszText, LPCSTR pszCaption, UINT nFlags)
 
 BOOL WINAPI NoCounterFrequency(LARGE_INTEGER*) { return FALSE; }
 
-// The saver's procedure, except that input cannot close the test window behind the test's back.
+int s_nTimerTicks = 0;
+
+// The saver's procedure, except that input cannot close the test window behind the test's back;
+// it counts the timer's ticks.
 LRESULT CALLBACK TestSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     if (nMessage == WM_CLOSE)
         return 0;
+    s_nTimerTicks += nMessage == WM_TIMER;
     return ScreenSaverProc(hWnd, nMessage, wParam, lParam);
 }
 
@@ -80,6 +84,7 @@ protected:
         }
         g_pfnMessageBox = MessageBoxA;
         g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
+        g_bRecordingInitSucceeds = true;
         StoreClockSettings(0);
     }
     // Creates the saver window and runs timer ticks until the model has seen nFrames frames.
@@ -144,6 +149,23 @@ TEST_F(ShellTest, WithoutACounterFrequencyEveryFrameIsAtZeroSeconds)
     for (const ShellCall& call : g_shellCalls)
         EXPECT_EQ(call.fSeconds, 0.0f);
     EXPECT_EQ(CallKinds().substr(0, 12), "IDDDDUDDDDDU");
+}
+
+TEST_F(ShellTest, ClockThatFailsToStartIsNeitherUpdatedNorDrawn)
+{
+    g_bRecordingInitSucceeds = false;
+    s_nTimerTicks = 0;
+    m_hWnd = CreateTestWindow(640, 480, TestSaverProc, "saver");
+    ASSERT_NE(m_hWnd, nullptr);
+    const DWORD nStart = GetTickCount();
+    while (s_nTimerTicks < 30 && GetTickCount() - nStart < 20000)
+        PumpMessages(5);
+    ASSERT_GE(s_nTimerTicks, 30);
+    EXPECT_EQ(g_nStartupPhase, 2);
+    EXPECT_EQ(CallKinds(), "I") << "28 frames with neither Update nor Draw";
+    EXPECT_TRUE(s_boxes.empty());
+    DestroyWindow(m_hWnd);
+    EXPECT_EQ(g_pClock, nullptr) << "torn down as usual";
 }
 
 TEST_F(ShellTest, TearDownDestroysTheModelAndReleasesTheContext)

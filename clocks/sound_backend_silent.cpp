@@ -1,0 +1,7 @@
+// A sound backend that plays nothing: the clocks of a build without a sound library run silent.
+// A synchronous play returns at once, as one whose sound could not be played does.
+#include "clocks/sound_backend.h"
+
+void BackendPlaySound(int, unsigned, int) {}
+
+void BackendStopSound() {}

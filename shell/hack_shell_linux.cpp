@@ -1,0 +1,220 @@
+// The hack's loop: X events and 10 ms ticks, waited for together; each tick is one start-up step
+// or one frame.
+#include "shell/hack_shell_linux.h"
+
+#include "clocks/Clock.h"
+#include "clocks/chime_tasks.h"
+#include "gl_api.h"
+#include "clocks/sound_player.h"
+#include "shell/frame_logic.h"
+#include "shell/buffer_probe.h"
+#include "shell/design_view.h"
+#include "shell/glx_window_linux.h"
+#include "shell/view_layout.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int64_t kTickNanoseconds = 10 * 1000 * 1000;
+
+struct HackShell {
+    ClockSettings settings;       // the options, copied into the model before Init
+    GlxWindow glx;                // window and context
+    CClock* pClock = nullptr;     // the one clock model, owned
+    bool bMapped = false;         // a window of its own is drawn on once it is on the screen
+    bool bDone = false;           // the window closed or went away
+    int32_t nStartupPhase = 0;    // 0 probe, 1 Init, 2 frames
+    int32_t nFramesSinceUpdate = 0;
+    int64_t nCounterStart = 0;    // monotonic nanoseconds when the frame clock started
+};
+
+int64_t MonotonicNanoseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// One design view over the whole window (XScreenSaver runs one hack per monitor), at 4:3 with
+// black bars when proportions are kept.
+void LayOutView(HackShell& shell)
+{
+    const std::vector<ViewRect> views = LayOutViews({0, 0, shell.glx.nWidth, shell.glx.nHeight}, {}, -1,
+                                                    kMonitorsMain, shell.settings.bKeepProportions);
+    ApplyDesignView(*shell.pClock, views.front());
+    shell.pClock->RedrawWholeView();
+}
+
+void RunProbePhase(HackShell& shell)
+{
+    shell.pClock->m_bBufferKept = ProbeSwapKeepsFrame(SwapGlxWindow, &shell.glx) ? 1 : 0;
+    shell.nStartupPhase = 1;
+}
+
+void RunInitPhase(HackShell& shell)
+{
+    const ClockSettings& settings = shell.settings;
+    CClock& clock = *shell.pClock;
+    clock.m_bTicTac = settings.bTicTac;
+    clock.m_bBellHours = settings.bBellHours;
+    clock.m_bBellHalfHours = settings.bBellHalfHours;
+    clock.m_bBellQuarterHours = settings.bBellQuarterHours;
+    clock.m_bQuietHours = settings.bQuietHours;
+    clock.m_nQuietFrom = settings.nQuietFrom;
+    clock.m_nQuietUntil = settings.nQuietUntil;
+    SetClockVolume(settings.nVolume);
+    clock.Init();
+    shell.nCounterStart = MonotonicNanoseconds();
+    shell.nStartupPhase = 2;
+    shell.nFramesSinceUpdate = 0;
+}
+
+void RunFrame(HackShell& shell)
+{
+    if (CountFrameForUpdate(shell.nFramesSinceUpdate))
+        shell.pClock->Update();
+    glLoadIdentity();
+    shell.pClock->Draw(ElapsedSeconds(MonotonicNanoseconds(), shell.nCounterStart, 1e-9f));
+    glFlush();
+    SwapGlxWindow(&shell.glx);
+}
+
+void OnTick(HackShell& shell)
+{
+    switch (shell.nStartupPhase) {
+    case 0:
+        RunProbePhase(shell);
+        break;
+    case 1:
+        RunInitPhase(shell);
+        break;
+    default:
+        RunFrame(shell);
+        break;
+    }
+}
+
+void OnConfigure(HackShell& shell, const XConfigureEvent& event)
+{
+    if (event.window != shell.glx.window ||
+        (event.width == shell.glx.nWidth && event.height == shell.glx.nHeight))
+        return;
+    shell.glx.nWidth = event.width;
+    shell.glx.nHeight = event.height;
+    LayOutView(shell);
+}
+
+// Uncovered parts hold nothing the partial redraw would repaint.
+void OnExpose(HackShell& shell, const XExposeEvent& event)
+{
+    if (event.count == 0)
+        shell.pClock->RedrawWholeView();
+}
+
+void OnClientMessage(HackShell& shell, const XClientMessageEvent& event)
+{
+    if (shell.glx.bOwnWindow && event.format == 32 && static_cast<Atom>(event.data.l[0]) == shell.glx.deleteAtom)
+        shell.bDone = true;
+}
+
+void HandleEvent(HackShell& shell, XEvent& event)
+{
+    switch (event.type) {
+    case ConfigureNotify:
+        OnConfigure(shell, event.xconfigure);
+        break;
+    case Expose:
+        OnExpose(shell, event.xexpose);
+        break;
+    case MapNotify:
+        shell.bMapped = true;
+        break;
+    case KeyPress:
+    case ButtonPress:
+        // Only a window of its own asks for input: trying it out, any key or click closes it.
+        shell.bDone = shell.glx.bOwnWindow;
+        break;
+    case ClientMessage:
+        OnClientMessage(shell, event.xclient);
+        break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == shell.glx.window)
+            shell.bDone = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Events and ticks until the window closes or the stop pipe has a byte. A tick that falls due
+// while a frame is still drawn comes once; missed ticks are not made up.
+void RunLoop(HackShell& shell, int nStopFd)
+{
+    Display* pDisplay = shell.glx.pDisplay;
+    int64_t nNextTick = MonotonicNanoseconds();
+    while (!shell.bDone) {
+        while (!shell.bDone && XPending(pDisplay)) {
+            XEvent event;
+            XNextEvent(pDisplay, &event);
+            HandleEvent(shell, event);
+        }
+        if (shell.bDone)
+            break;
+        const int64_t nNow = MonotonicNanoseconds();
+        const bool bReady = shell.bMapped || !shell.glx.bOwnWindow;
+        if (bReady && nNow >= nNextTick) {
+            OnTick(shell);
+            nNextTick = nNextTick + kTickNanoseconds > nNow ? nNextTick + kTickNanoseconds : nNow + kTickNanoseconds;
+            continue;
+        }
+        pollfd aWaits[2] = {{ConnectionNumber(pDisplay), POLLIN, 0}, {nStopFd, POLLIN, 0}};
+        const int64_t nWait = bReady ? nNextTick - nNow : 1000000000;
+        const timespec timeout = {static_cast<time_t>(nWait / 1000000000), static_cast<long>(nWait % 1000000000)};
+        if (ppoll(aWaits, 2, &timeout, nullptr) > 0 && (aWaits[1].revents & POLLIN))
+            break;
+    }
+}
+
+} // namespace
+
+int RunHack(const ClockSettings& settings, const HackWindowChoice& choice, const char* pszDisplay, int nStopFd)
+{
+    Display* pDisplay = XOpenDisplay(pszDisplay);
+    if (!pDisplay) {
+        const char* pszName = XDisplayName(pszDisplay);
+        std::fprintf(stderr, "vantrel: cannot open the X display \"%s\"%s\n", pszName ? pszName : "",
+                     pszName && *pszName ? "" : " (DISPLAY is not set)");
+        return 1;
+    }
+    HackShell shell;
+    shell.settings = settings;
+    shell.pClock = CreateClock(settings.nClock);
+    if (!shell.pClock) {
+        std::fputs("vantrel: not enough memory to load the clock\n", stderr);
+        XCloseDisplay(pDisplay);
+        return 1;
+    }
+    std::string strError;
+    if (!CreateGlxWindow(pDisplay, choice, shell.glx, strError)) {
+        std::fprintf(stderr, "vantrel: %s\n", strError.c_str());
+        delete shell.pClock;
+        XCloseDisplay(pDisplay);
+        return 1;
+    }
+    LayOutView(shell);
+    InitGLState();
+    RunLoop(shell, nStopFd);
+
+    // A call or chime still playing would outlive the model: stop it first.
+    StopClockSound();
+    StopChimeTasks();
+    delete shell.pClock;
+    ReleaseGlxWindow(shell.glx);
+    XCloseDisplay(pDisplay);
+    return 0;
+}
