@@ -122,7 +122,7 @@ bool ShellFrameLoop::Start(int nClock, int nWidth, int nHeight, bool bBufferKept
     // The shell's Init phase, without its settings read: the tests leave the registry alone.
     g_nStartupPhase = 1;
     FollowPixelShift();
-    g_pClock->Init();
+    g_bClockStarted = g_pClock->Init();
     g_fSecondsPerCount = 1.0f / kCountsPerSecond;
     g_nCounterStart = 0;
     g_nFramesSinceUpdate = 0;
@@ -143,6 +143,7 @@ void ShellFrameLoop::Stop()
         delete g_pClock;
         g_pClock = nullptr;
     }
+    g_bClockStarted = false;
     g_hDC = nullptr;
     g_views.clear();
     g_bPixelShift = false;
