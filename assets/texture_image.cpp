@@ -15,10 +15,14 @@ int TextureSide(int n, int nMaxSize)
 
 int PictureScaleForView(int nViewWidth, int nViewHeight)
 {
-    for (int nScale : {1, 2})
-        if (nViewWidth <= 640 * nScale && nViewHeight <= 480 * nScale)
-            return nScale;
-    return 4;
+    // Doubling the scale doubles the ratio r, so it brings r nearer to one on a log scale while
+    // r at the smaller scale is at most 1/sqrt(2): r^2 <= 1/2, and with r^2 = s^2 * 640 * 480 /
+    // (width * height), 2 * s^2 * 640 * 480 <= width * height, in integers; a tie takes the larger.
+    const int64_t nViewPixels = static_cast<int64_t>(nViewWidth) * nViewHeight;
+    int nScale = 1;
+    while (nScale < 4 && 2 * int64_t{nScale} * nScale * 640 * 480 <= nViewPixels)
+        nScale *= 2;
+    return nScale;
 }
 
 bool FitsTextureLimit(int nWidth, int nHeight, int nMaxSize)

@@ -30,9 +30,10 @@ TextureImage MakeTextureImage(const DecodedImage& image, bool bKeepAlpha, bool b
 constexpr int kLargerPictureScales[] = {2, 4};
 constexpr int LargerPictureId(int nId, int nScale) { return nId + (nScale == 2 ? 1000 : 2000); }
 
-// The catalogue's pictures give about one texel per unit of the 640 by 480 design canvas. The
-// scale whose pictures give at least one texel per pixel of a view both ways: the smallest of
-// 1, 2 and 4 that does, else 4.
+// The catalogue's pictures give about one texel per unit of the 640 by 480 design canvas, so at
+// scale s a view of width by height pixels gets s * 640 / width texels per pixel across and
+// s * 480 / height down. The scale of 1, 2 and 4 whose ratio (the geometric mean of the two) is
+// nearest to one on a log scale, r and 1/r alike; on a tie the larger.
 int PictureScaleForView(int nViewWidth, int nViewHeight);
 
 // Whether a picture of this size becomes a texture without being cut to the context's limit.

@@ -20,3 +20,12 @@ add_executable(views_bench
   ${VANTREL_RC})
 target_compile_options(views_bench PRIVATE ${VANTREL_WARNINGS})
 target_link_libraries(views_bench PRIVATE vantrel_win)
+
+# Frames swapped per second and the share of a core of the running saver, with unchanged frames
+# left out and with every frame drawn (tests/bench/run-frame-rate.sh).
+add_executable(frame_rate_bench
+  ${CMAKE_SOURCE_DIR}/bench/frame_rate_bench.cpp
+  ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
+  ${VANTREL_RC})
+target_compile_options(frame_rate_bench PRIVATE ${VANTREL_WARNINGS})
+target_link_libraries(frame_rate_bench PRIVATE vantrel_win)

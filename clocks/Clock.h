@@ -3,6 +3,7 @@
 // frame, all on the window thread with the OpenGL context current.
 #pragma once
 
+#include "clocks/frame_skip.h"
 #include "clocks/redraw_cycle.h"
 #include "clocks/tick_detector.h"
 
@@ -52,6 +53,18 @@ public:
     // Whether the snapshot lies in the quiet time while quiet hours are on.
     bool IsQuietNow() const;
 
+    // What this model's picture at fSeconds depends on besides the redraw state.
+    virtual FrameInputs FrameInputsAt(float fSeconds) const = 0;
+    // Whether a frame with these inputs would change no pixel of what the screen shows now.
+    bool FrameChangesNothing(const FrameInputs& inputs) const
+    {
+        return ::FrameChangesNothing(m_drawnFrames, m_nRedrawState, inputs);
+    }
+    // The frame loop drew a frame that started in nState with these inputs.
+    void NoteFrameDrawn(int32_t nState, const FrameInputs& inputs) { NoteDrawnFrame(m_drawnFrames, nState, inputs); }
+    // A frame that the frame loop leaves out: what its Draw does besides drawing (the ticks).
+    virtual void SkipFrame(float fSeconds) = 0;
+
     // The next frame redraws the whole view, unclipped: for a new or changed view.
     void RedrawWholeView();
 
@@ -66,6 +79,8 @@ public:
     };
 
 protected:
+    DrawnFrames m_drawnFrames; // what the frames drawn so far left on the screen
+
     // Every field starts at zero but the minute, which starts as the local time's minute at
     // creation: the first Update, inside Init, chimes only when the minute has turned since.
     // A saver started inside a chime minute so stays silent until the next one. The boxes are

@@ -80,6 +80,15 @@ void CClockMickey::Draw(float fSeconds)
     RedrawStepAfterDraw();
 }
 
+FrameInputs CClockMickey::FrameInputsAt(float fSeconds) const
+{
+    return {static_cast<float>(HeadAngle(FractionOf(fSeconds))), m_nHour.load(std::memory_order_relaxed),
+            m_nMinute.load(std::memory_order_relaxed), m_nSecond, false};
+}
+
+// The ticking loop plays by itself: a frame left out has nothing else to do.
+void CClockMickey::SkipFrame(float) {}
+
 void CClockMickey::Update()
 {
     // No chime trigger: the bell switches mean nothing to this clock.

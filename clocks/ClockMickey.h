@@ -11,6 +11,8 @@ public:
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
+    FrameInputs FrameInputsAt(float fSeconds) const override;
+    void SkipFrame(float fSeconds) override;
 
     // The four display lists, numbered from m_nListBase; each puts the point of its picture that
     // turns (a ring, the head's centre) at the origin.

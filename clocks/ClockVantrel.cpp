@@ -83,6 +83,14 @@ bool CClockVantrel::Init()
     return true;
 }
 
+FrameInputs CClockVantrel::FrameInputsAt(float fSeconds) const
+{
+    return {PendulumSwing(fSeconds), m_nHour.load(std::memory_order_relaxed),
+            m_nMinute.load(std::memory_order_relaxed), m_nSecond, m_bBirdOut.load(std::memory_order_relaxed)};
+}
+
+void CClockVantrel::SkipFrame(float fSeconds) { PlayTicks(fSeconds, m_bBirdOut.load(std::memory_order_relaxed)); }
+
 void CClockVantrel::Draw(float fSeconds)
 {
     PlayTicks(fSeconds, m_bBirdOut.load(std::memory_order_relaxed));

@@ -10,6 +10,8 @@ public:
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
+    FrameInputs FrameInputsAt(float fSeconds) const override;
+    void SkipFrame(float fSeconds) override;
 
     // The six display lists, numbered from m_nListBase.
     enum List : uint32_t { kListCase, kListPendulum, kListBird, kListHourHand, kListMinuteHand, kListCap, kListCount };

@@ -98,6 +98,14 @@ bool CClockWestminster::Init()
     return true;
 }
 
+FrameInputs CClockWestminster::FrameInputsAt(float fSeconds) const
+{
+    return {PendulumSwing(fSeconds), m_nHour.load(std::memory_order_relaxed),
+            m_nMinute.load(std::memory_order_relaxed), m_nSecond, false};
+}
+
+void CClockWestminster::SkipFrame(float fSeconds) { PlayTicks(fSeconds, m_bChiming.load(std::memory_order_relaxed)); }
+
 void CClockWestminster::Draw(float fSeconds)
 {
     PlayTicks(fSeconds, m_bChiming.load(std::memory_order_relaxed));

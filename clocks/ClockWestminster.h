@@ -11,6 +11,8 @@ public:
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
+    FrameInputs FrameInputsAt(float fSeconds) const override;
+    void SkipFrame(float fSeconds) override;
 
     // The five display lists, numbered from m_nListBase.
     enum List : uint32_t { kListRod, kListBob, kListCase, kListHourHand, kListMinuteHand, kListCount };

@@ -31,3 +31,8 @@ add_executable(wm_state tests/tools/wm_state.cpp)
 target_compile_options(wm_state PRIVATE -O2 -Wall -Wextra)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(wm_state PRIVATE PkgConfig::X11)
+
+# The sharpness of a part of a screenshot (tests/bench/run-sharpness.sh).
+add_executable(sharpness tests/tools/sharpness.cpp)
+target_compile_options(sharpness PRIVATE -O2 -Wall -Wextra)
+target_include_directories(sharpness PRIVATE /usr/include/stb)

@@ -13,6 +13,7 @@ const DialogCheckBox g_aDialogCheckBoxes[kDialogCheckBoxCount] = {
     {IDC_TICTAC, &ClockSettings::bTicTac},
     {IDC_QUIET_HOURS, &ClockSettings::bQuietHours},
     {IDC_KEEP_PROPORTIONS, &ClockSettings::bKeepProportions},
+    {IDC_PIXEL_SHIFT, &ClockSettings::bPixelShift},
 };
 
 bool IsCheckBoxEnabled(int nControlId, int32_t nClock)

@@ -14,7 +14,7 @@ struct DialogCheckBox {
     bool ClockSettings::*pbFlag; // the settings flag that it shows and sets
 };
 
-constexpr int kDialogCheckBoxCount = 7;
+constexpr int kDialogCheckBoxCount = 8;
 // The check boxes in the order in which the dialog sets and reads them.
 extern const DialogCheckBox g_aDialogCheckBoxes[kDialogCheckBoxCount];
 

@@ -1,4 +1,4 @@
-// The twelve registry values of the settings and how their bytes read and write.
+// The thirteen registry values of the settings and how their bytes read and write.
 #include "settings/settings_codec.h"
 
 #include <cstring>
@@ -16,6 +16,7 @@ const SettingValue g_aSettingValues[kSettingValueCount] = {
     {"Volume", kSettingDword, &ClockSettings::nVolume, nullptr, true, 0, 100},
     {"Monitors", kSettingDword, &ClockSettings::nMonitors, nullptr, true, 0, 2},
     {"Keep proportions", kSettingFlag, nullptr, &ClockSettings::bKeepProportions, false, 0, 0},
+    {"Pixel shift", kSettingFlag, nullptr, &ClockSettings::bPixelShift, false, 0, 0},
 };
 
 void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSettings& settings)

@@ -1,4 +1,4 @@
-// The settings record and the twelve registry values that store it, as a table that drives both
+// The settings record and the thirteen registry values that store it, as a table that drives both
 // loading and saving. No registry access here: only how each value's bytes become a field.
 #pragma once
 #include <cstddef>
@@ -17,6 +17,7 @@ struct ClockSettings {
     int32_t nVolume = 100;            // per cent of each sound's own level, 0 (silent) to 100
     int32_t nMonitors = 0;            // 0 the main monitor, 1 every monitor, 2 across all of them
     bool bKeepProportions = false;    // each view at the design's 4:3, black bars around it
+    bool bPixelShift = false;         // the picture moves a few pixels along a slow path (OLED screens)
 };
 
 constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";
@@ -38,7 +39,7 @@ struct SettingValue {
     int32_t nMax;                     // largest number kept
 };
 
-constexpr int kSettingValueCount = 12;
+constexpr int kSettingValueCount = 13;
 extern const SettingValue g_aSettingValues[kSettingValueCount];
 
 // Sets the value's field from a 64-byte buffer holding the value's data (zeros past its end).

@@ -17,6 +17,7 @@ const char kHackUsage[] =
     "  -quiet-until HH:MM         the quiet time's end (07:00)\n"
     "  -volume 0..100             per cent of each sound's own level (100)\n"
     "  -keep-proportions, -no-keep-proportions  the design's 4:3 with black bars (off)\n"
+    "  -pixel-shift, -no-pixel-shift  move the clock slightly to protect OLED screens (off)\n"
     "\n"
     "  -root                      draw on the root window\n"
     "  -window-id ID              draw on that window (decimal or 0x hex)\n"
@@ -62,6 +63,8 @@ constexpr OptionSpec kOptions[] = {
     {"no-quiet-hours", kOptionFlag, &ClockSettings::bQuietHours, false},
     {"keep-proportions", kOptionFlag, &ClockSettings::bKeepProportions, true},
     {"no-keep-proportions", kOptionFlag, &ClockSettings::bKeepProportions, false},
+    {"pixel-shift", kOptionFlag, &ClockSettings::bPixelShift, true},
+    {"no-pixel-shift", kOptionFlag, &ClockSettings::bPixelShift, false},
     {"clock", kOptionClock, nullptr, false},
     {"quiet-from", kOptionQuietFrom, nullptr, false},
     {"quiet-until", kOptionQuietUntil, nullptr, false},

@@ -4,12 +4,14 @@
 
 #include "clocks/Clock.h"
 #include "clocks/chime_tasks.h"
+#include "clocks/local_time.h"
 #include "gl_api.h"
 #include "clocks/sound_player.h"
 #include "shell/frame_logic.h"
 #include "shell/buffer_probe.h"
 #include "shell/design_view.h"
 #include "shell/glx_window_linux.h"
+#include "shell/pixel_shift.h"
 #include "shell/view_layout.h"
 
 #include <poll.h>
@@ -31,6 +33,8 @@ struct HackShell {
     int32_t nStartupPhase = 0;    // 0 probe, 1 Init, 2 frames
     int32_t nFramesSinceUpdate = 0;
     int64_t nCounterStart = 0;    // monotonic nanoseconds when the frame clock started
+    ViewRect view = {};           // the design view, unshifted
+    PixelShift shift = {0, 0};    // where the pixel shift has moved the picture
 };
 
 int64_t MonotonicNanoseconds()
@@ -46,8 +50,41 @@ void LayOutView(HackShell& shell)
 {
     const std::vector<ViewRect> views = LayOutViews({0, 0, shell.glx.nWidth, shell.glx.nHeight}, {}, -1,
                                                     kMonitorsMain, shell.settings.bKeepProportions);
-    ApplyDesignView(*shell.pClock, views.front());
+    shell.view = views.front();
+    shell.shift = {0, 0};
+    ApplyDesignView(*shell.pClock, shell.view);
     shell.pClock->RedrawWholeView();
+}
+
+// Moves the picture to the pixel shift's place at the local time, when the option is on; a move
+// redraws the whole picture.
+void FollowPixelShift(HackShell& shell)
+{
+    LocalTime time;
+    if (!shell.settings.bPixelShift || !ReadLocalTime(time))
+        return;
+    const PixelShift shift = PixelShiftAt(PixelShiftStep(time), shell.view.nWidth, shell.view.nHeight);
+    if (shift.nX == shell.shift.nX && shift.nY == shell.shift.nY)
+        return;
+    shell.shift = shift;
+    ApplyDesignView(*shell.pClock, ShiftView(shell.view, shift));
+    shell.pClock->RedrawWholeView();
+}
+
+// A whole picture drawn shifted reaches past its view: that part is cleared again, so that the
+// bars stay black. Partial redraws stay well inside the view.
+void ClearPixelShiftSpill(const HackShell& shell)
+{
+    const std::vector<ViewRect> strips = PixelShiftSpill(shell.view, shell.shift);
+    if (strips.empty())
+        return;
+    glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (const ViewRect& strip : strips) {
+        glScissor(strip.nX, strip.nY, strip.nWidth, strip.nHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glPopAttrib();
 }
 
 void RunProbePhase(HackShell& shell)
@@ -68,6 +105,7 @@ void RunInitPhase(HackShell& shell)
     clock.m_nQuietFrom = settings.nQuietFrom;
     clock.m_nQuietUntil = settings.nQuietUntil;
     SetClockVolume(settings.nVolume);
+    FollowPixelShift(shell);
     clock.Init();
     shell.nCounterStart = MonotonicNanoseconds();
     shell.nStartupPhase = 2;
@@ -76,10 +114,15 @@ void RunInitPhase(HackShell& shell)
 
 void RunFrame(HackShell& shell)
 {
-    if (CountFrameForUpdate(shell.nFramesSinceUpdate))
+    if (CountFrameForUpdate(shell.nFramesSinceUpdate)) {
+        FollowPixelShift(shell);
         shell.pClock->Update();
+    }
     glLoadIdentity();
+    const bool bWhole = !glIsEnabled(GL_SCISSOR_TEST);
     shell.pClock->Draw(ElapsedSeconds(MonotonicNanoseconds(), shell.nCounterStart, 1e-9f));
+    if (bWhole)
+        ClearPixelShiftSpill(shell);
     glFlush();
     SwapGlxWindow(&shell.glx);
 }
@@ -107,6 +150,9 @@ void OnConfigure(HackShell& shell, const XConfigureEvent& event)
     shell.glx.nWidth = event.width;
     shell.glx.nHeight = event.height;
     LayOutView(shell);
+    // The buffer probe reads the view's corner: the picture moves only once it has run.
+    if (shell.nStartupPhase > 0)
+        FollowPixelShift(shell);
 }
 
 // Uncovered parts hold nothing the partial redraw would repaint.

@@ -2,6 +2,7 @@
 #include "shell/saver_shell.h"
 
 #include "clocks/chime_tasks.h"
+#include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "settings/settings_store.h"
 #include "shell/buffer_probe.h"
@@ -26,9 +27,14 @@ float g_fSecondsPerCount = 0.0f;
 int32_t g_nMonitorMode = kMonitorsMain;
 bool g_bKeepProportions = false;
 std::vector<ViewRect> g_views;
+bool g_bPixelShift = false;
+PixelShift g_pixelShift = {0, 0};
+bool g_bSkipUnchangedFrames = true;
 
 MessageBoxFunction g_pfnMessageBox = MessageBoxA;
-CounterFrequencyFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
+CounterFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
+CounterFunction g_pfnQueryPerformanceCounter = QueryPerformanceCounter;
+SwapBuffersFunction g_pfnSwapBuffers = SwapBuffers;
 
 // The French line is Windows-1252: \xE9 is e acute.
 const char kUnknownClockText[] = "Unknown clock: Please configure the screen saver.\n\n"
@@ -74,6 +80,7 @@ LRESULT OnCreate(HWND hWnd)
     g_pClock = pClock;
     g_nMonitorMode = settings.nMonitors;
     g_bKeepProportions = settings.bKeepProportions;
+    g_bPixelShift = settings.bPixelShift;
     if (!CreateGLContext(hWnd)) {
         // NOTE: not every platform sends WM_DESTROY after a failed WM_CREATE (Wine does not),
         // so the model goes here; a WM_DESTROY that does come finds nothing left to release.
@@ -104,30 +111,52 @@ void RunInitPhase()
     g_pClock->m_nQuietFrom = settings.nQuietFrom;
     g_pClock->m_nQuietUntil = settings.nQuietUntil;
     SetClockVolume(settings.nVolume);
+    FollowPixelShift();
     g_bClockStarted = g_pClock->Init();
     LARGE_INTEGER nFrequency;
     if (g_pfnQueryPerformanceFrequency(&nFrequency))
         g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
     LARGE_INTEGER nCounter;
-    QueryPerformanceCounter(&nCounter);
+    g_pfnQueryPerformanceCounter(&nCounter);
     g_nCounterStart = nCounter.QuadPart;
     g_nStartupPhase = 2;
     g_nFramesSinceUpdate = 0;
 }
 
+float ReadElapsedSeconds()
+{
+    LARGE_INTEGER nCounter;
+    g_pfnQueryPerformanceCounter(&nCounter);
+    g_nCounterNow = nCounter.QuadPart;
+    return ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount);
+}
+
+// A frame that would show exactly what the screen shows is left out, drawing and swap alike;
+// its sounds play all the same. The model's inputs are read once, before the drawing, so that
+// a flag that a call task changes meanwhile makes the next frame drawn rather than one lost.
 void RunFrame()
 {
-    if (g_bClockStarted) {
-        if (CountFrameForUpdate(g_nFramesSinceUpdate))
-            g_pClock->Update();
-        DrawFrame();
-    } else {
+    if (!g_bClockStarted) {
         // A clock that failed to start is neither updated nor drawn: the saver shows black and
         // closes as usual.
         glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        if (CountFrameForUpdate(g_nFramesSinceUpdate)) {
+            FollowPixelShift();
+            g_pClock->Update();
+        }
+        const float fSeconds = ReadElapsedSeconds();
+        const FrameInputs inputs = g_pClock->FrameInputsAt(fSeconds);
+        if (g_bSkipUnchangedFrames && g_pClock->FrameChangesNothing(inputs)) {
+            g_pClock->SkipFrame(fSeconds);
+            return;
+        }
+        const int32_t nState = g_pClock->m_nRedrawState;
+        DrawFrameAt(fSeconds);
+        g_pClock->NoteFrameDrawn(nState, inputs);
     }
     glFlush();
-    SwapBuffers(g_hDC);
+    g_pfnSwapBuffers(g_hDC);
 }
 
 LRESULT OnTimer()
@@ -164,6 +193,9 @@ LRESULT OnSize(HWND hWnd)
     if (!g_hRC || !g_pClock)
         return 0;
     LayOutWindowViews(hWnd);
+    // The buffer probe reads the view's corner: the picture moves only once it has run.
+    if (g_nStartupPhase > 0)
+        FollowPixelShift();
     g_pClock->RedrawWholeView();
     return 0;
 }
@@ -216,13 +248,29 @@ BOOL CALLBACK AddMonitor(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam)
 }
 
 // What this frame's Draw will redraw: the scissor box the redraw cycle left, or the whole view.
-ViewRect RedrawnRegion()
+ViewRect RedrawnRegion(bool bWhole)
 {
-    if (!glIsEnabled(GL_SCISSOR_TEST))
+    if (bWhole)
         return g_views.empty() ? ViewRect{} : g_views.front();
     GLint anBox[4] = {};
     glGetIntegerv(GL_SCISSOR_BOX, anBox);
     return {anBox[0], anBox[1], anBox[2], anBox[3]};
+}
+
+// A whole picture drawn shifted reaches past its view: that part is cleared again, so that bars
+// and the other monitors show nothing of it. Partial redraws stay well inside the view.
+void ClearPixelShiftSpill()
+{
+    const std::vector<ViewRect> strips = PixelShiftSpill(g_views.front(), g_pixelShift);
+    if (strips.empty())
+        return;
+    glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (const ViewRect& strip : strips) {
+        glScissor(strip.nX, strip.nY, strip.nWidth, strip.nHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glPopAttrib();
 }
 
 // The other monitors show what the model drew in the main view. A view of the main view's size
@@ -358,19 +406,39 @@ bool ProbeBufferRetention()
 
 void DrawFrame()
 {
+    DrawFrameAt(ReadElapsedSeconds());
+}
+
+void DrawFrameAt(float fSeconds)
+{
     glLoadIdentity();
-    LARGE_INTEGER nCounter;
-    QueryPerformanceCounter(&nCounter);
-    g_nCounterNow = nCounter.QuadPart;
-    DrawViews(ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount));
+    DrawViews(fSeconds);
 }
 
 void DrawViews(float fSeconds)
 {
-    const ViewRect redrawn = RedrawnRegion();
+    const bool bWhole = !glIsEnabled(GL_SCISSOR_TEST);
+    const ViewRect redrawn = RedrawnRegion(bWhole);
     g_pClock->Draw(fSeconds);
+    if (bWhole && !g_views.empty())
+        ClearPixelShiftSpill();
     if (g_views.size() > 1)
         CopyToOtherViews(redrawn);
+}
+
+void FollowPixelShift()
+{
+    LocalTime time;
+    if (!g_bPixelShift || g_views.empty() || !ReadLocalTime(time))
+        return;
+    const ViewRect& view = g_views.front();
+    const PixelShift shift = PixelShiftAt(PixelShiftStep(time), view.nWidth, view.nHeight);
+    if (shift.nX == g_pixelShift.nX && shift.nY == g_pixelShift.nY)
+        return;
+    g_pixelShift = shift;
+    SetDesignView(ShiftView(view, shift));
+    // The whole picture moves: every pixel of it is redrawn, in both buffers when they alternate.
+    g_pClock->RedrawWholeView();
 }
 
 void LayOutWindowViews(HWND hWnd)
@@ -382,5 +450,6 @@ void LayOutWindowViews(HWND hWnd)
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
     g_views = LayOutViews({client.left, client.top, client.right, client.bottom}, monitors.rects,
                           monitors.nPrimary, g_nMonitorMode, g_bKeepProportions);
+    g_pixelShift = {0, 0};
     SetDesignView(g_views.front());
 }

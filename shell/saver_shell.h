@@ -5,6 +5,7 @@
 
 #include "clocks/Clock.h"
 #include "shell/design_view.h"
+#include "shell/pixel_shift.h"
 #include "shell/view_layout.h"
 
 #include <cstdint>
@@ -22,9 +23,15 @@ void SetDesignView(const ViewRect& view);
 // The views of the window on the monitors, as the display settings ask; the model's first.
 void LayOutWindowViews(HWND hWnd);
 bool ProbeBufferRetention();
+// The elapsed time from the frame clock, then the frame drawn at it.
 void DrawFrame();
+// The frame at the given elapsed seconds: the model's Draw in the views, from the identity.
+void DrawFrameAt(float fSeconds);
 // The model's Draw in the main view, then the other views brought up to date.
 void DrawViews(float fSeconds);
+// Moves the picture to the pixel shift's place at the local time, when the switch is on; a move
+// makes the next frame a full redraw.
+void FollowPixelShift();
 
 extern CClock* g_pClock;            // the one clock model, owned
 extern HDC g_hDC;                   // the saver window's device context
@@ -38,12 +45,18 @@ extern float g_fSecondsPerCount;
 extern int32_t g_nMonitorMode;       // which monitors show the clock, from the settings
 extern bool g_bKeepProportions;      // views at the design's 4:3
 extern std::vector<ViewRect> g_views; // the design views; the model draws in the first
+extern bool g_bPixelShift;           // the picture follows the pixel shift's path
+extern PixelShift g_pixelShift;      // where the pixel shift has moved the picture
+extern bool g_bSkipUnchangedFrames;  // frames that would change no pixel are left out (tests turn it off)
 
-// Seams for tests: the message box and the counter frequency.
+// Seams for tests: the message box, the frame clock (the counter and its frequency) and the swap.
 using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
-using CounterFrequencyFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
+using CounterFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
+using SwapBuffersFunction = BOOL(WINAPI*)(HDC);
 extern MessageBoxFunction g_pfnMessageBox;
-extern CounterFrequencyFunction g_pfnQueryPerformanceFrequency;
+extern CounterFunction g_pfnQueryPerformanceFrequency;
+extern CounterFunction g_pfnQueryPerformanceCounter;
+extern SwapBuffersFunction g_pfnSwapBuffers;
 
 // The shell's fixed texts.
 extern const char kUnknownClockText[];

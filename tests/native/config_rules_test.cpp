@@ -26,7 +26,7 @@ TEST(ConfigRules, CheckBoxesInTheirOrderWithTheirFlags)
         {1014, &ClockSettings::bDisableOnMonitorOff}, {1002, &ClockSettings::bBellHours},
         {1003, &ClockSettings::bBellHalfHours},       {1005, &ClockSettings::bBellQuarterHours},
         {1004, &ClockSettings::bTicTac},          {1030, &ClockSettings::bQuietHours},
-        {1041, &ClockSettings::bKeepProportions},
+        {1041, &ClockSettings::bKeepProportions},     {1043, &ClockSettings::bPixelShift},
     };
     for (int i = 0; i < kDialogCheckBoxCount; ++i) {
         EXPECT_EQ(g_aDialogCheckBoxes[i].nControlId, aExpected[i].nControlId) << "row " << i;
@@ -49,6 +49,7 @@ TEST(ConfigRules, EnablingRuleByClockIndex)
         {IDC_MONITOR_OFF, {true, true, true, true, true}},
         {IDC_QUIET_HOURS, {true, true, true, true, true}},
         {IDC_KEEP_PROPORTIONS, {true, true, true, true, true}},
+        {IDC_PIXEL_SHIFT, {true, true, true, true, true}},
     };
     for (const Row& row : aRows)
         for (int32_t nClock = -1; nClock <= 3; ++nClock)
@@ -67,7 +68,7 @@ TEST(ConfigRules, SettingsFromControlsTakesEachBoxIntoItsOwnFlag)
         const ClockSettings settings = SettingsFromControls(1, abChecked, kLevels);
         const bool abFlags[] = {settings.bDisableOnMonitorOff, settings.bBellHours, settings.bBellHalfHours,
                                 settings.bBellQuarterHours, settings.bTicTac, settings.bQuietHours,
-                                settings.bKeepProportions};
+                                settings.bKeepProportions, settings.bPixelShift};
         for (int i = 0; i < kDialogCheckBoxCount; ++i)
             EXPECT_EQ(abFlags[i], i == nChecked) << "box " << nChecked << " checked, flag " << i;
     }
@@ -75,7 +76,7 @@ TEST(ConfigRules, SettingsFromControlsTakesEachBoxIntoItsOwnFlag)
 
 TEST(ConfigRules, SettingsFromControlsKeepsTheSelectionAsIs)
 {
-    const bool abAll[kDialogCheckBoxCount] = {true, true, true, true, true, true, true};
+    const bool abAll[kDialogCheckBoxCount] = {true, true, true, true, true, true, true, true};
     for (int32_t nSelection : {-1, 0, 1, 2})
         EXPECT_EQ(SettingsFromControls(nSelection, abAll, kLevels).nClock, nSelection);
 }

@@ -38,6 +38,7 @@ TEST(HackOptions, NoOptionsGiveTheStoredDefaults)
     EXPECT_EQ(options.settings.nQuietUntil, defaults.nQuietUntil);
     EXPECT_EQ(options.settings.nVolume, defaults.nVolume);
     EXPECT_EQ(options.settings.bKeepProportions, defaults.bKeepProportions);
+    EXPECT_EQ(options.settings.bPixelShift, defaults.bPixelShift);
     EXPECT_EQ(options.action, kActionRun);
     EXPECT_FALSE(options.bRoot);
     EXPECT_EQ(options.nWindowId, 0u);
@@ -59,10 +60,12 @@ TEST(HackOptions, Switches)
         {"--no-ticks", &ClockSettings::bTicTac, false},
         {"-quiet-hours", &ClockSettings::bQuietHours, true},
         {"--keep-proportions", &ClockSettings::bKeepProportions, true},
+        {"-pixel-shift", &ClockSettings::bPixelShift, true},
     };
     bool ClockSettings::*const apFields[] = {&ClockSettings::bBellHours, &ClockSettings::bBellHalfHours,
                                              &ClockSettings::bBellQuarterHours, &ClockSettings::bTicTac,
-                                             &ClockSettings::bQuietHours, &ClockSettings::bKeepProportions};
+                                             &ClockSettings::bQuietHours, &ClockSettings::bKeepProportions,
+                                             &ClockSettings::bPixelShift};
     for (const Case& c : aCases) {
         HackOptions options;
         std::string strError;

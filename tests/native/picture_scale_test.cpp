@@ -1,5 +1,5 @@
-// The size of the pictures that a view takes: one texel per pixel both ways, at the smallest
-// scale that gives it, and the texture limit that a picture must fit.
+// The size of the pictures that a view takes: the scale nearest to one texel per pixel, as the
+// geometric mean across and down on a log scale, and the texture limit that a picture must fit.
 #include "assets/texture_image.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +10,16 @@ struct ViewCase {
     int nWidth, nHeight, nScale;
 };
 
-TEST(PictureScale, SmallestScaleWithATexelPerPixelBothWaysElseTheLargest)
+// Scale 2 wins from a view of 2 * 640 * 480 = 614400 pixels on, scale 4 from 4 * 614400 =
+// 2457600: there the ratios of the two scales are 1/sqrt(2) and sqrt(2), equally far from one.
+TEST(PictureScale, NearestToOneTexelPerPixelOnALogScaleTheLargerOnATie)
 {
     const ViewCase kCases[] = {
-        {0, 0, 1},       {152, 112, 1},   {640, 480, 1},   {641, 480, 2},   {640, 481, 2},
-        {1024, 768, 2},  {1280, 960, 2},  {1280, 961, 4},  {1281, 720, 4},  {1920, 1080, 4},
-        {2560, 1440, 4}, {3840, 2160, 4}, {7680, 4320, 4}, {480, 1920, 4},
+        {0, 0, 1},          {152, 112, 1},       {640, 480, 1},      {800, 600, 1},
+        {639, 960, 1},      {640, 960, 2},       {1024, 768, 2},     {1280, 960, 2},
+        {1280, 1024, 2},    {1920, 1080, 2},     {1440, 1080, 2},    {480, 1920, 2},
+        {6400, 100, 2},     {1919, 1280, 2},     {1920, 1280, 4},    {2560, 1440, 4},
+        {3840, 2160, 4},    {7680, 4320, 4},     {65535, 65535, 4},
     };
     for (const ViewCase& c : kCases)
         EXPECT_EQ(PictureScaleForView(c.nWidth, c.nHeight), c.nScale) << c.nWidth << "x" << c.nHeight;

@@ -22,7 +22,8 @@ TEST(SettingsCodec, TableNamesAndOrder)
 {
     const char* apszNames[] = {"Clock",       "Disable on monitor turn off", "Bell hours", "Bell half-hours",
                                "Bell quart-hours", "TicTac", "Quiet hours", "Quiet from", "Quiet until",
-                               "Volume", "Monitors", "Keep proportions"};
+                               "Volume", "Monitors", "Keep proportions",
+                               "Pixel shift"};
     for (int i = 0; i < kSettingValueCount; ++i)
         EXPECT_STREQ(g_aSettingValues[i].pszName, apszNames[i]);
     EXPECT_EQ(g_aSettingValues[0].kind, kSettingDword);
@@ -68,6 +69,9 @@ TEST(SettingsCodec, QuietHoursAndVolume)
     EXPECT_FALSE(defaults.bKeepProportions);
     EXPECT_TRUE(Decode(11, "1", 2).bKeepProportions);
     EXPECT_FALSE(Decode(11, "0", 2).bKeepProportions);
+    EXPECT_FALSE(defaults.bPixelShift);
+    EXPECT_TRUE(Decode(12, "1", 2).bPixelShift);
+    EXPECT_FALSE(Decode(12, "0", 2).bPixelShift);
 
     // A number inside its range is kept, one outside it reads as the default.
     struct Case {

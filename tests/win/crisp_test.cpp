@@ -117,15 +117,15 @@ protected:
 };
 
 // The Westminster case (256 by 512) as each view size loads it.
-TEST_F(CrispTest, EachViewSizeTakesTheSmallestPictureWithATexelPerPixel)
+TEST_F(CrispTest, EachViewSizeTakesThePictureNearestToATexelPerPixel)
 {
     struct Case {
         int nViewWidth, nViewHeight;
         TextureSize expected;
     };
     const Case kCases[] = {
-        {152, 112, {256, 512}},    {640, 480, {256, 512}},    {1024, 768, {512, 1024}},
-        {1280, 960, {512, 1024}},  {1280, 1024, {1024, 2048}}, {1920, 1080, {1024, 2048}},
+        {152, 112, {256, 512}},     {640, 480, {256, 512}},     {1024, 768, {512, 1024}},
+        {1280, 1024, {512, 1024}},  {1920, 1080, {512, 1024}},  {2560, 1440, {1024, 2048}},
         {3840, 2160, {1024, 2048}}, {7680, 4320, {1024, 2048}},
     };
     GLTestWindow window;

@@ -26,7 +26,8 @@ endfunction()
 file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp)
 list(REMOVE_ITEM VANTREL_WIN_TESTS ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp)
 add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp
-               ${CMAKE_SOURCE_DIR}/tests/win/clock_frames.cpp ${CMAKE_SOURCE_DIR}/tests/win/clock_context_win32.cpp
+               ${CMAKE_SOURCE_DIR}/tests/win/clock_frames.cpp ${CMAKE_SOURCE_DIR}/tests/win/shell_frames.cpp
+               ${CMAKE_SOURCE_DIR}/tests/win/clock_context_win32.cpp
                ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
                ${VANTREL_RC})
 target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)

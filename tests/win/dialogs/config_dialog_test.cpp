@@ -185,6 +185,7 @@ TEST_P(ConfigDialogTest, OkStoresExactlyWhatIsShownDisabledBoxesIncluded)
         {"Volume", {REG_DWORD, DwordBytes(100)}},
         {"Monitors", {REG_DWORD, DwordBytes(0)}},
         {"Keep proportions", {REG_SZ, SzBytes("0")}},
+        {"Pixel shift", {REG_SZ, SzBytes("0")}},
     };
     EXPECT_EQ(ReadSettingsKey(), expected);
 }

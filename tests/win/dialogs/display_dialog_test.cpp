@@ -22,11 +22,12 @@ int MonitorsSelection(HWND hDialog)
     return static_cast<int>(SendMessageA(GetDlgItem(hDialog, IDC_MONITORS), CB_GETCURSEL, 0, 0));
 }
 
-// What the group shows: "selection box", e.g. "0 0".
+// What the group shows: "selection proportions shift", e.g. "0 0 0".
 std::string Shown(HWND hDialog)
 {
     return std::to_string(MonitorsSelection(hDialog)) + " " +
-           std::to_string(IsDlgButtonChecked(hDialog, IDC_KEEP_PROPORTIONS));
+           std::to_string(IsDlgButtonChecked(hDialog, IDC_KEEP_PROPORTIONS)) + " " +
+           std::to_string(IsDlgButtonChecked(hDialog, IDC_PIXEL_SHIFT));
 }
 
 class DisplayDialogTest : public testing::TestWithParam<LANGID> {
@@ -52,8 +53,16 @@ TEST_P(DisplayDialogTest, TheControlsAndTheirTexts)
         char szText[64] = "";
         GetDlgItemTextA(m_hDialog, IDC_KEEP_PROPORTIONS, szText, sizeof szText);
         EXPECT_STREQ(szText, bFrench ? "Conserver les proportions de l'horloge" : "Keep the clock's proportions");
+        GetDlgItemTextA(m_hDialog, IDC_PIXEL_SHIFT, szText, sizeof szText);
+        EXPECT_STREQ(szText, bFrench ? "D\xE9placer l\xE9g\xE8rement l'horloge pour prot\xE9ger les \xE9" "crans OLED"
+                                     : "Move the clock slightly to protect OLED screens");
     }
     EXPECT_EQ(GetWindowLongA(GetDlgItem(m_hDialog, IDC_KEEP_PROPORTIONS), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    HWND hShift = GetDlgItem(m_hDialog, IDC_PIXEL_SHIFT);
+    EXPECT_EQ(GetWindowLongA(hShift, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_TRUE(GetWindowLongA(hShift, GWL_STYLE) & WS_TABSTOP);
+    EXPECT_EQ(GetNextDlgTabItem(m_hDialog, GetDlgItem(m_hDialog, IDC_KEEP_PROPORTIONS), FALSE), hShift)
+        << "the box comes right after the proportions in the tab order";
 
     // The entries, as the template of the language gives them ("|" between them), whole in
     // every language: for English and French, as specified.
@@ -87,19 +96,21 @@ TEST_P(DisplayDialogTest, DefaultsAndStoredValuesAreShown)
         bool bStore;
         uint32_t nMonitors;
         const char* pszKeep;
+        const char* pszShift;
         const char* pszShown;
     };
     const Case aCases[] = {
-        {"nothing stored", false, 0, "", "0 0"},
-        {"every monitor, kept", true, 1, "1", "1 1"},
-        {"across", true, 2, "0", "2 0"},
-        {"out of range", true, 3, "1", "0 1"},
+        {"nothing stored", false, 0, "", "", "0 0 0"},
+        {"every monitor, kept", true, 1, "1", "0", "1 1 0"},
+        {"across, shifted", true, 2, "0", "1", "2 0 1"},
+        {"out of range, kept and shifted", true, 3, "1", "1", "0 1 1"},
     };
     for (const Case& c : aCases) {
         RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
         if (c.bStore) {
             WriteSettingsValue("Monitors", REG_DWORD, DwordBytes(c.nMonitors));
             WriteSettingsValue("Keep proportions", REG_SZ, SzBytes(c.pszKeep));
+            WriteSettingsValue("Pixel shift", REG_SZ, SzBytes(c.pszShift));
         }
         DialogThread dialog;
         ASSERT_TRUE(dialog.Open(2003, GetParam(), ConfigureDialog)) << c.pszRow;
@@ -123,16 +134,36 @@ TEST_P(DisplayDialogTest, DrivenControlsAreStoredOnOkAndNotOnCancel)
         PressKey(dialog.ThreadId(), hDialog, VK_DOWN);
         ASSERT_TRUE(WaitUntil([&] { return MonitorsSelection(hDialog) == 2; })) << "Down selects across";
         ClickButton(hDialog, IDC_KEEP_PROPORTIONS);
-        EXPECT_EQ(Shown(hDialog), "2 1");
+        ClickButton(hDialog, IDC_PIXEL_SHIFT);
+        EXPECT_EQ(Shown(hDialog), "2 1 1");
         ClickButton(hDialog, bOk ? IDOK : IDCANCEL);
         ASSERT_EQ(dialog.WaitForEnd(5000), bOk ? IDOK : IDCANCEL);
         const RegistryValues values = ReadSettingsKey();
         ASSERT_EQ(values.count("Monitors"), 1u);
         EXPECT_EQ(values.at("Monitors"), std::make_pair(DWORD(REG_DWORD), DwordBytes(bOk ? 2 : 1)));
         EXPECT_EQ(values.count("Keep proportions"), bOk ? 1u : 0u);
-        if (bOk)
+        EXPECT_EQ(values.count("Pixel shift"), bOk ? 1u : 0u);
+        if (bOk) {
             EXPECT_EQ(values.at("Keep proportions"), std::make_pair(DWORD(REG_SZ), SzBytes("1")));
+            EXPECT_EQ(values.at("Pixel shift"), std::make_pair(DWORD(REG_SZ), SzBytes("1")));
+        }
     }
+}
+
+// A stored "1" shows the box checked; clicked off and confirmed, it stores "0".
+TEST_P(DisplayDialogTest, PixelShiftClearedIsStoredAsZero)
+{
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+    WriteSettingsValue("Pixel shift", REG_SZ, SzBytes("1"));
+    DialogThread dialog;
+    ASSERT_TRUE(dialog.Open(2003, GetParam(), ConfigureDialog));
+    EXPECT_EQ(IsDlgButtonChecked(dialog.Window(), IDC_PIXEL_SHIFT), BST_CHECKED);
+    ClickButton(dialog.Window(), IDC_PIXEL_SHIFT);
+    ClickButton(dialog.Window(), IDOK);
+    ASSERT_EQ(dialog.WaitForEnd(5000), IDOK);
+    const RegistryValues values = ReadSettingsKey();
+    ASSERT_EQ(values.count("Pixel shift"), 1u);
+    EXPECT_EQ(values.at("Pixel shift"), std::make_pair(DWORD(REG_SZ), SzBytes("0")));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, DisplayDialogTest, testing::ValuesIn(kDialogLanguages), LanguageTestName());

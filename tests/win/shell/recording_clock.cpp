@@ -17,6 +17,9 @@ void CRecordingClock::Draw(float fSeconds) { g_shellCalls.push_back({'D', fSecon
 
 void CRecordingClock::Update() { g_shellCalls.push_back({'U', 0.0f}); }
 
+// Each frame's own time: no frame is ever left out as unchanged.
+FrameInputs CRecordingClock::FrameInputsAt(float fSeconds) const { return {fSeconds, 0, 0, 0, false}; }
+
 CRecordingClock::~CRecordingClock() { --g_nRecordingClocksAlive; }
 
 std::string CallKinds()

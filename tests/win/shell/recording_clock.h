@@ -19,6 +19,8 @@ public:
     bool Init() override;
     void Draw(float fSeconds) override;
     void Update() override;
+    FrameInputs FrameInputsAt(float fSeconds) const override;
+    void SkipFrame(float) override {}
     ~CRecordingClock() override;
 
     // What the shell had set when Init ran.
