@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
 # test, `make dist` builds the packages. Each target first installs the Debian packages it needs.
-.PHONY: all run test test-4k assets bench soak clean deps-build deps-native deps-linux deps-bench deps-dist x64 x86 native linux dist dist-check fuzz fuzzers deps-fuzz
+.PHONY: all run test test-xscreensaver test-4k assets bench soak clean deps-build deps-native deps-linux deps-bench deps-dist x64 x86 native linux dist dist-check fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -51,6 +51,10 @@ endif
 
 test: deps-bench x64 x86 native linux fuzzers
 	tests/bench/run-tests.sh
+
+# The Linux hack under the real XScreenSaver daemon, on two monitors (as root; some 2 minutes).
+test-xscreensaver: deps-bench linux native
+	sh -c '. tests/bench/bench-env.sh; VANTREL_NO_WINE=1 bench_start build/linux && ctest --test-dir build/linux -R "^linux\.xscreensaver$$" --output-on-failure --timeout 600; s=$$?; bench_stop; exit $$s'
 
 # Runs each fuzz target for FUZZ_SECONDS from its committed corpus; findings go to build/fuzz/runs/.
 FUZZ_SECONDS ?= 300

@@ -30,3 +30,17 @@ void ApplyDesignView(CClock& clock, const ViewRect& view)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
+
+void ClearPixelShiftSpill(const ViewRect& view, const PixelShift& shift)
+{
+    const std::vector<ViewRect> strips = PixelShiftSpill(view, shift);
+    if (strips.empty())
+        return;
+    glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (const ViewRect& strip : strips) {
+        glScissor(strip.nX, strip.nY, strip.nWidth, strip.nHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glPopAttrib();
+}

@@ -71,22 +71,6 @@ void FollowPixelShift(HackShell& shell)
     shell.pClock->RedrawWholeView();
 }
 
-// A whole picture drawn shifted reaches past its view: that part is cleared again, so that the
-// bars stay black. Partial redraws stay well inside the view.
-void ClearPixelShiftSpill(const HackShell& shell)
-{
-    const std::vector<ViewRect> strips = PixelShiftSpill(shell.view, shell.shift);
-    if (strips.empty())
-        return;
-    glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    for (const ViewRect& strip : strips) {
-        glScissor(strip.nX, strip.nY, strip.nWidth, strip.nHeight);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glPopAttrib();
-}
-
 void RunProbePhase(HackShell& shell)
 {
     shell.pClock->m_bBufferKept = ProbeSwapKeepsFrame(SwapGlxWindow, &shell.glx) ? 1 : 0;
@@ -122,7 +106,7 @@ void RunFrame(HackShell& shell)
     const bool bWhole = !glIsEnabled(GL_SCISSOR_TEST);
     shell.pClock->Draw(ElapsedSeconds(MonotonicNanoseconds(), shell.nCounterStart, 1e-9f));
     if (bWhole)
-        ClearPixelShiftSpill(shell);
+        ClearPixelShiftSpill(shell.view, shell.shift);
     glFlush();
     SwapGlxWindow(&shell.glx);
 }

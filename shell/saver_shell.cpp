@@ -257,22 +257,6 @@ ViewRect RedrawnRegion(bool bWhole)
     return {anBox[0], anBox[1], anBox[2], anBox[3]};
 }
 
-// A whole picture drawn shifted reaches past its view: that part is cleared again, so that bars
-// and the other monitors show nothing of it. Partial redraws stay well inside the view.
-void ClearPixelShiftSpill()
-{
-    const std::vector<ViewRect> strips = PixelShiftSpill(g_views.front(), g_pixelShift);
-    if (strips.empty())
-        return;
-    glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    for (const ViewRect& strip : strips) {
-        glScissor(strip.nX, strip.nY, strip.nWidth, strip.nHeight);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glPopAttrib();
-}
-
 // The other monitors show what the model drew in the main view. A view of the main view's size
 // takes only the region redrawn this frame, so a second monitor costs a copy of that region, not
 // a second drawing; a view of another size takes the whole picture, scaled.
@@ -421,7 +405,7 @@ void DrawViews(float fSeconds)
     const ViewRect redrawn = RedrawnRegion(bWhole);
     g_pClock->Draw(fSeconds);
     if (bWhole && !g_views.empty())
-        ClearPixelShiftSpill();
+        ClearPixelShiftSpill(g_views.front(), g_pixelShift);
     if (g_views.size() > 1)
         CopyToOtherViews(redrawn);
 }

@@ -134,6 +134,8 @@ set_tests_properties(win.shell.no_glx PROPERTIES TIMEOUT 120 RESOURCE_LOCK regis
 
 # The platform-free logic's tests run on Windows too, exactly as they run natively.
 file(GLOB VANTREL_CORE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
+# The ~/.xscreensaver edit is the Linux hack's alone: its file side checks POSIX permissions and links.
+list(REMOVE_ITEM VANTREL_CORE_TESTS ${CMAKE_SOURCE_DIR}/tests/native/xscreensaver_list_test.cpp)
 add_executable(core_tests ${VANTREL_CORE_TESTS})
 target_link_libraries(core_tests PRIVATE vantrel_core GTest::gtest_main)
 target_compile_definitions(core_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
