@@ -39,14 +39,14 @@ constexpr pa_usec_t kStreamLead = 250 * PA_USEC_PER_MSEC;
 
 // A sound decoded once to interleaved 32-bit float samples at its own rate and level.
 struct DecodedSound {
-    pa_sample_spec spec;
+    pa_sample_spec format;
     std::vector<float> samples; // empty when the sound is missing or cannot be decoded
 };
 
 // One play request, from its start to its end (drained, cut, stopped or failed).
 struct Playback {
     std::vector<float> samples; // the sound at the requested level
-    pa_sample_spec spec;
+    pa_sample_spec format;
     bool bLoop = false;
     size_t nLoopAt = 0;                  // the next byte a loop writes
     pa_stream* pStream = nullptr;        // null until the connection is ready
@@ -116,8 +116,8 @@ DecodedSound Decode(int nId)
     SNDFILE* pFile = sf_open_virtual(&io, SFM_READ, &info, &file);
     if (!pFile)
         return sound;
-    sound.spec = {PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(info.samplerate), static_cast<uint8_t>(info.channels)};
-    if (info.channels > 0 && info.channels <= static_cast<int>(PA_CHANNELS_MAX) && pa_sample_spec_valid(&sound.spec) && info.frames > 0) {
+    sound.format = {PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(info.samplerate), static_cast<uint8_t>(info.channels)};
+    if (info.channels > 0 && info.channels <= static_cast<int>(PA_CHANNELS_MAX) && pa_sample_spec_valid(&sound.format) && info.frames > 0) {
         sound.samples.resize(static_cast<size_t>(info.frames) * info.channels);
         sound.samples.resize(static_cast<size_t>(sf_readf_float(pFile, sound.samples.data(), info.frames)) *
                              info.channels);
@@ -201,7 +201,7 @@ void WriteOnce(Playback& play)
         return;
     }
     play.pDrain = pa_stream_drain(pStream, OnDrained, &play);
-    const pa_usec_t nLength = pa_bytes_to_usec(nBytes, &play.spec);
+    const pa_usec_t nLength = pa_bytes_to_usec(nBytes, &play.format);
     play.pDeadline = pa_context_rttime_new(ThePlayer().pContext, pa_rtclock_now() + nLength + kStallMargin,
                                            OnDeadline, &play);
     if (!play.pDrain)
@@ -227,7 +227,7 @@ void OnStreamState(pa_stream* pStream, void* pPlay)
 
 void OpenStream(Playback& play)
 {
-    play.pStream = pa_stream_new(ThePlayer().pContext, "Clock sound", &play.spec, nullptr);
+    play.pStream = pa_stream_new(ThePlayer().pContext, "Clock sound", &play.format, nullptr);
     if (!play.pStream) {
         Finish(play);
         return;
@@ -237,7 +237,7 @@ void OpenStream(Playback& play)
         pa_stream_set_write_callback(play.pStream, OnWriteRequest, &play);
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kStreamLead, &play.spec));
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kStreamLead, &play.format));
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
@@ -338,7 +338,7 @@ bool StartMainloop()
 std::shared_ptr<Playback> MakePlayback(const DecodedSound& sound, unsigned nFlags, int nVolume)
 {
     auto pPlay = std::make_shared<Playback>();
-    pPlay->spec = sound.spec;
+    pPlay->format = sound.format;
     pPlay->bLoop = (nFlags & kLoopFlag) != 0;
     const float fGain = static_cast<float>(std::clamp(nVolume, 0, kFullVolume)) / kFullVolume;
     pPlay->samples.reserve(sound.samples.size());

@@ -43,14 +43,14 @@ enum OptionKind {
     kOptionHelp,
 };
 
-struct OptionSpec {
+struct OptionRule {
     const char* pszName; // without dashes
     OptionKind kind;
     bool ClockSettings::*pbFlag; // kOptionFlag only
     bool bValue;                 // kOptionFlag only
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"hours", kOptionFlag, &ClockSettings::bBellHours, true},
     {"no-hours", kOptionFlag, &ClockSettings::bBellHours, false},
     {"half-hours", kOptionFlag, &ClockSettings::bBellHalfHours, true},
@@ -92,14 +92,14 @@ bool TakesValue(OptionKind kind)
     }
 }
 
-const OptionSpec* FindOption(const char* pszArg)
+const OptionRule* FindOption(const char* pszArg)
 {
     if (pszArg[0] != '-')
         return nullptr;
     const char* pszName = pszArg[1] == '-' ? pszArg + 2 : pszArg + 1;
-    for (const OptionSpec& spec : kOptions) {
-        if (std::strcmp(spec.pszName, pszName) == 0)
-            return &spec;
+    for (const OptionRule& rule : kOptions) {
+        if (std::strcmp(rule.pszName, pszName) == 0)
+            return &rule;
     }
     return nullptr;
 }
@@ -151,12 +151,12 @@ std::string BadValue(const char* pszOption, const char* pszValue, const char* ps
 }
 
 // Applies an option's value; false with the message when the value is malformed.
-bool ApplyValue(const OptionSpec& spec, const char* pszOption, const char* pszValue, HackOptions& options,
+bool ApplyValue(const OptionRule& rule, const char* pszOption, const char* pszValue, HackOptions& options,
                 std::string& strError)
 {
     ClockSettings& settings = options.settings;
     int32_t nValue = 0;
-    switch (spec.kind) {
+    switch (rule.kind) {
     case kOptionClock:
         if (!ParseSmallNumber(pszValue, nValue) || nValue > 2) {
             strError = BadValue(pszOption, pszValue, "0, 1 or 2");
@@ -170,7 +170,7 @@ bool ApplyValue(const OptionSpec& spec, const char* pszOption, const char* pszVa
             strError = BadValue(pszOption, pszValue, "a time from 00:00 to 23:59");
             return false;
         }
-        (spec.kind == kOptionQuietFrom ? settings.nQuietFrom : settings.nQuietUntil) = nValue;
+        (rule.kind == kOptionQuietFrom ? settings.nQuietFrom : settings.nQuietUntil) = nValue;
         return true;
     case kOptionVolume:
         if (!ParseSmallNumber(pszValue, nValue) || nValue > 100) {
@@ -194,11 +194,11 @@ bool ApplyValue(const OptionSpec& spec, const char* pszOption, const char* pszVa
     }
 }
 
-void ApplySwitch(const OptionSpec& spec, HackOptions& options)
+void ApplySwitch(const OptionRule& rule, HackOptions& options)
 {
-    switch (spec.kind) {
+    switch (rule.kind) {
     case kOptionFlag:
-        options.settings.*spec.pbFlag = spec.bValue;
+        options.settings.*rule.pbFlag = rule.bValue;
         break;
     case kOptionRoot:
         options.bRoot = true;
@@ -251,20 +251,20 @@ bool ParseHackOptions(int argc, const char* const* argv, HackOptions& options, s
 {
     for (int i = 1; i < argc; ++i) {
         const char* pszArg = argv[i];
-        const OptionSpec* pSpec = FindOption(pszArg);
-        if (!pSpec) {
+        const OptionRule* pRule = FindOption(pszArg);
+        if (!pRule) {
             strError = std::string("unknown option \"") + pszArg + "\" (vantrel -help lists them)";
             return false;
         }
-        if (!TakesValue(pSpec->kind)) {
-            ApplySwitch(*pSpec, options);
+        if (!TakesValue(pRule->kind)) {
+            ApplySwitch(*pRule, options);
             continue;
         }
         if (i + 1 >= argc) {
             strError = std::string("option ") + pszArg + " needs a value";
             return false;
         }
-        if (!ApplyValue(*pSpec, pszArg, argv[++i], options, strError))
+        if (!ApplyValue(*pRule, pszArg, argv[++i], options, strError))
             return false;
     }
     return true;
