@@ -58,13 +58,16 @@ struct Options {
     std::string csvPath;    // raw samples, one per line, when given
     bool bExplore = true;   // also measure the case list with its textures' state varied
     bool bCatalogue = false; // the clocks take the catalogue's pictures whatever the screen's size
+    // Each clock's reference is the same model with the catalogue's pictures instead of its bare
+    // commands: the larger pictures' cost against the catalogue's, frame by frame in one run.
+    bool bAgainstCatalogue = false;
 };
 
 void PrintUsage()
 {
     std::printf("usage: frame_bench [--frames N] [--warmup N] [--init-reps N] [--load-reps N]\n"
                 "                   [--startup-reps N] [--cycle-frames N] [--csv FILE] [--no-explore] [--quick]\n"
-                "                   [--catalogue]\n");
+                "                   [--catalogue | --against-catalogue]\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -100,6 +103,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.csvPath = argv[++i];
         else if (arg == "--catalogue")
             options.bCatalogue = true;
+        else if (arg == "--against-catalogue")
+            options.bAgainstCatalogue = true;
         else if (arg == "--quick") {
             options.nFrames = 20;
             options.nWarmup = 3;
@@ -114,6 +119,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
             PrintUsage();
             return false;
         }
+    }
+    if (options.bCatalogue && options.bAgainstCatalogue) {
+        PrintUsage();
+        return false;
     }
     return true;
 }
@@ -346,6 +355,7 @@ struct ClockBench {
     uint32_t nListBase = 0;
     double dHourAngle = 0.0, dMinuteAngle = 0.0; // from the fixed time
     void (*pfnDrawBare)(const ClockBench& clock, int nState, float fSeconds) = nullptr;
+    CClock* pCatalogue = nullptr; // with --against-catalogue, the reference: the model with the catalogue's pictures
 };
 
 enum ClockIndex { kBird, kWestminster, kAlarm, kClockCount };
@@ -510,6 +520,11 @@ FrameTime DrawOneFrame(const Scene& scene, int nKind)
         if (bModel) {
             *pClock->pRedrawState = nState;
             g_pClock = pClock->pClock;
+        } else if (pClock->pCatalogue) {
+            // The reference is a model too, drawn the same way.
+            pClock->pCatalogue->m_nRedrawState = nState;
+            g_pClock = pClock->pCatalogue;
+            bModel = true;
         }
     } else if (nKind == kClearSwingBox || nKind == kSwingNoSwap) {
         SetScissorFor(scene, bird, kRedrawSwing);
@@ -557,7 +572,8 @@ std::string KindName(const Scene& scene, int nKind)
     if (nKind < kSwapOnly) {
         const int nClock = nKind / kKindsPerClock;
         const bool bModel = nKind % kKindsPerClock < kStateCount;
-        return std::string(bModel ? "model." : "bare.") + scene.clocks[nClock].pszKey + "." +
+        const char* pszReference = scene.clocks[nClock].pCatalogue ? "catalogue." : "bare.";
+        return std::string(bModel ? "model." : pszReference) + scene.clocks[nClock].pszKey + "." +
                kStateNames[nKind % kKindsPerClock % kStateCount];
     }
     return s_apszCsvNames[nKind - kSwapOnly];
@@ -640,24 +656,44 @@ std::vector<GLuint> TexturesOf(const CClockMickey& model)
     return {model.m_nClockTexture, model.m_nHourHandTexture, model.m_nMinuteHandTexture, model.m_nHeadTexture};
 }
 
+unsigned int NoLargerPicture(uint16_t, int) { return 0u; }
+
+// Init with the catalogue's pictures whatever the view's size.
+void InitWithCatalogue(CClock& model)
+{
+    unsigned int (*const pfnLoadLarger)(uint16_t, int) = g_pfnLoadLargerPicture;
+    g_pfnLoadLargerPicture = NoLargerPicture;
+    model.Init();
+    g_pfnLoadLargerPicture = pfnLoadLarger;
+}
+
+// Init on fresh models; with bAlsoCatalogue each is followed by one with the catalogue's pictures
+// (into pCatalogueInits), so that both see the same machine.
 template <class Model>
-std::vector<double> MeasureInit(int nReps, int nWidth, int nHeight, int nLists, const char* pszKey)
+std::vector<double> MeasureInit(int nReps, int nWidth, int nHeight, int nLists, const char* pszKey,
+                                std::vector<double>* pCatalogueInits = nullptr)
 {
     std::vector<double> inits;
     for (int i = 0; i < nReps; ++i) {
-        Model model;
-        model.m_nViewWidth = nWidth;
-        model.m_nViewHeight = nHeight;
-        model.m_bTicTac = true;
-        const double dStart = NowMs();
-        model.Init();
-        glFinish();
-        inits.push_back(NowMs() - dStart);
-        Record(std::string("init.") + pszKey, i, inits.back());
-        const std::vector<GLuint> textures = TexturesOf(model);
-        glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-        glDeleteLists(model.m_nListBase, nLists);
-        glDeleteLists(model.m_nBannerList, 1);
+        for (int nPass = 0; nPass < (pCatalogueInits ? 2 : 1); ++nPass) {
+            Model model;
+            model.m_nViewWidth = nWidth;
+            model.m_nViewHeight = nHeight;
+            model.m_bTicTac = true;
+            const double dStart = NowMs();
+            if (nPass == 0)
+                model.Init();
+            else
+                InitWithCatalogue(model);
+            glFinish();
+            std::vector<double>& samples = nPass == 0 ? inits : *pCatalogueInits;
+            samples.push_back(NowMs() - dStart);
+            Record(std::string(nPass == 0 ? "init." : "init-catalogue.") + pszKey, i, samples.back());
+            const std::vector<GLuint> textures = TexturesOf(model);
+            glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+            glDeleteLists(model.m_nListBase, nLists);
+            glDeleteLists(model.m_nBannerList, 1);
+        }
     }
     return inits;
 }
@@ -829,12 +865,13 @@ struct ClockVerdicts {
 };
 
 // One clock's frames by redraw state, then the same over its uncontended rounds.
-ClockVerdicts ReportClockFrames(const ClockBench& clock, int nClock, const FrameResults& frames)
+ClockVerdicts ReportClockFrames(const ClockBench& clock, int nClock, const FrameResults& frames,
+                                const char* pszReference)
 {
     ClockVerdicts verdicts;
     std::printf("%s: frames by redraw state\n", clock.pszName);
     std::printf("  %-17s | %-7s %-15s %-7s | %-7s %-15s %-7s | %-6s %-19s | %s\n", "state", "model", "p10-p90", "min",
-                "bare", "p10-p90", "min", "ratio", "paired ratio", "model calls (CPU)");
+                pszReference, "p10-p90", "min", "ratio", "paired ratio", "model calls (CPU)");
     for (int nState = 0; nState < kStateCount; ++nState) {
         const int nModel = ModelKind(nClock, nState), nBare = BareKind(nClock, nState);
         const Summary model = Summarise(frames.total[nModel]);
@@ -865,7 +902,7 @@ ClockVerdicts ReportClockFrames(const ClockBench& clock, int nClock, const Frame
     verdicts.nQuietRounds = quietRounds.size();
     std::printf("  uncontended rounds: %zu of %zu (bare full redraw within 1.3 x the fastest, %.2f ms)\n",
                 quietRounds.size(), bareFull.size(), dFastestFull);
-    std::printf("  %-17s | %-7s %-7s %s\n", "state", "model", "bare", "paired ratio");
+    std::printf("  %-17s | %-7s %-7s %s\n", "state", "model", pszReference, "paired ratio");
     std::array<double, kStateCount> adQuietModel = {};
     for (int nState = 0; nState < kStateCount; ++nState) {
         std::vector<double> model, bare;
@@ -895,7 +932,7 @@ int main(int argc, char** argv)
     SetSoundSink(CountSound);
     g_pfnMessageBox = ReportBox;
     if (options.bCatalogue)
-        g_pfnLoadLargerPicture = [](uint16_t, int) { return 0u; };
+        g_pfnLoadLargerPicture = NoLargerPicture;
 
     const int nWidth = GetSystemMetrics(SM_CXSCREEN);
     const int nHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -933,9 +970,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int32_t bBufferKept = ProbeBufferRetention() ? 1 : 0;
-    std::array<double, kClockCount> adFirstInit = {};
-    for (int c = 0; c < kClockCount; ++c) {
-        CClock& model = *apModels[c];
+    auto setUp = [&](CClock& model) {
         model.m_nViewWidth = nWidth;
         model.m_nViewHeight = nHeight;
         model.m_bBufferKept = bBufferKept;
@@ -943,10 +978,23 @@ int main(int argc, char** argv)
         model.m_bBellHours = true;
         model.m_bBellHalfHours = true;
         model.m_bBellQuarterHours = true;
+    };
+    std::array<double, kClockCount> adFirstInit = {};
+    for (int c = 0; c < kClockCount; ++c) {
+        CClock& model = *apModels[c];
+        setUp(model);
         const double dStart = NowMs();
         model.Init();
         glFinish();
         adFirstInit[c] = NowMs() - dStart;
+    }
+    std::array<CClock*, kClockCount> apCatalogueModels = {};
+    if (options.bAgainstCatalogue) {
+        apCatalogueModels = {new CClockVantrel(), new CClockWestminster(), new CClockMickey()};
+        for (CClock* pModel : apCatalogueModels) {
+            setUp(*pModel);
+            InitWithCatalogue(*pModel);
+        }
     }
     LARGE_INTEGER nFrequency;
     QueryPerformanceFrequency(&nFrequency);
@@ -971,6 +1019,7 @@ int main(int argc, char** argv)
     for (const std::vector<GLuint>& textures : {TexturesOf(*pWestminster), TexturesOf(*pAlarm)})
         loaded.insert(loaded.end(), textures.begin(), textures.end());
     const bool bTexturesLoaded = std::find(loaded.begin(), loaded.end(), 0u) == loaded.end();
+    const char* const pszReference = options.bAgainstCatalogue ? "catalogue" : "bare";
 
     Scene scene;
     scene.nWidth = nWidth;
@@ -1005,13 +1054,18 @@ int main(int argc, char** argv)
                             HourHandAngle(10, 8, kOffsetHandPointsRight),
                             MinuteHandAngle(8, 30, kOffsetHandPointsRight),
                             DrawBareAlarm};
+    for (int c = 0; c < kClockCount; ++c)
+        scene.clocks[c].pCatalogue = apCatalogueModels[c];
 
     // 3. Init on fresh models, their textures and lists deleted after each.
     std::fprintf(stderr, "frame_bench: Init x%d of each clock\n", options.nInitReps);
+    std::array<std::vector<double>, kClockCount> catalogueInits;
+    auto catalogueInitsOf = [&](int c) { return options.bAgainstCatalogue ? &catalogueInits[c] : nullptr; };
     const std::array<std::vector<double>, kClockCount> inits = {
-        MeasureInit<CClockVantrel>(options.nInitReps, nWidth, nHeight, 6, "bird"),
-        MeasureInit<CClockWestminster>(options.nInitReps, nWidth, nHeight, 5, "westminster"),
-        MeasureInit<CClockMickey>(options.nInitReps, nWidth, nHeight, 4, "alarm")};
+        MeasureInit<CClockVantrel>(options.nInitReps, nWidth, nHeight, 6, "bird", catalogueInitsOf(kBird)),
+        MeasureInit<CClockWestminster>(options.nInitReps, nWidth, nHeight, 5, "westminster",
+                                       catalogueInitsOf(kWestminster)),
+        MeasureInit<CClockMickey>(options.nInitReps, nWidth, nHeight, 4, "alarm", catalogueInitsOf(kAlarm))};
 
     // 4. Each image alone.
     std::fprintf(stderr, "frame_bench: images x%d\n", options.nLoadReps);
@@ -1024,7 +1078,8 @@ int main(int argc, char** argv)
     std::array<double, kClockCount> adModelLit = {}, adBareLit = {};
     for (int c = 0; c < kClockCount; ++c) {
         const ClockBench& clock = scene.clocks[c];
-        for (int nState = 0; nState < kStateCount; ++nState) {
+        // The catalogue's pictures draw other pixels by design: no bare reference to check.
+        for (int nState = 0; nState < kStateCount && !clock.pCatalogue; ++nState) {
             if (const int nDiffering = BareDifference(scene, clock, nState)) {
                 std::fprintf(stderr, "frame_bench: the bare reference of the %s differs from the model in %s"
                              " (%d pixels)\n", clock.pszName, kStateNames[nState], nDiffering);
@@ -1038,7 +1093,13 @@ int main(int argc, char** argv)
         glFinish();
         adModelLit[c] = LitShare(nWidth, nHeight);
         glDisable(GL_SCISSOR_TEST);
-        clock.pfnDrawBare(clock, kRedrawFull, ElapsedNow());
+        if (clock.pCatalogue) {
+            g_pClock = clock.pCatalogue;
+            clock.pCatalogue->m_nRedrawState = kRedrawFull;
+            DrawFrame();
+        } else {
+            clock.pfnDrawBare(clock, kRedrawFull, ElapsedNow());
+        }
         glFinish();
         adBareLit[c] = LitShare(nWidth, nHeight);
     }
@@ -1069,18 +1130,22 @@ int main(int argc, char** argv)
                 bBufferKept);
     std::printf("  textures %s\n", bTexturesLoaded ? "all loaded" : "NOT ALL LOADED");
     for (int c = 0; c < kClockCount; ++c)
-        std::printf("  %s: a full frame lights %.1f%% of the pixels (bare reference %.1f%%)\n",
-                    scene.clocks[c].pszName, adModelLit[c] * 100.0, adBareLit[c] * 100.0);
+        std::printf("  %s: a full frame lights %.1f%% of the pixels (%s reference %.1f%%)\n",
+                    scene.clocks[c].pszName, adModelLit[c] * 100.0, pszReference, adBareLit[c] * 100.0);
     std::printf("  times in ms: median [10th-90th percentile]; a frame is drawing + glFlush + SwapBuffers + "
                 "glFinish\n\n");
 
     std::printf("Frames: %d rounds after %d warm-up rounds, every kind of frame of the three clocks once per round "
                 "in shuffled order\n",
                 options.nFrames, options.nWarmup);
-    std::printf("  (ratio: model median / bare median; paired ratio: model / bare frame of the same round)\n\n");
+    std::printf("  (ratio: model median / %s median; paired ratio: model / %s frame of the same round)\n",
+                pszReference, pszReference);
+    if (options.bAgainstCatalogue)
+        std::printf("  (the reference: the same clock's model with the catalogue's pictures)\n");
+    std::printf("\n");
     std::array<ClockVerdicts, kClockCount> verdicts;
     for (int c = 0; c < kClockCount; ++c)
-        verdicts[c] = ReportClockFrames(scene.clocks[c], c, frames);
+        verdicts[c] = ReportClockFrames(scene.clocks[c], c, frames, pszReference);
 
     const std::vector<double>& bareFull = frames.total[BareKind(kBird, kRedrawFull)];
     const double dFastestFull = bareFull.empty() ? 0.0 : *std::min_element(bareFull.begin(), bareFull.end());
@@ -1127,6 +1192,9 @@ int main(int argc, char** argv)
         std::printf("  %-18s first in this window %.2f ms; fresh models x%zu: %s, min %.2f, max %.2f\n",
                     scene.clocks[c].pszName, adFirstInit[c], inits[c].size(), Cell(initSummaries[c]).c_str(),
                     initSummaries[c].dMin, initSummaries[c].dMax);
+        if (options.bAgainstCatalogue)
+            std::printf("  %-18s with the catalogue's pictures, fresh models x%zu, each after one above: %s\n", "",
+                        catalogueInits[c].size(), Cell(Summarise(catalogueInits[c])).c_str());
     }
     std::printf("\nLoadPngTexture per image (x%d; decode+upload: the same bytes read by pngBindF from an open "
                 "stream)\n",
@@ -1182,6 +1250,14 @@ int main(int argc, char** argv)
         const ClockVerdicts& v = verdicts[c];
         const bool bInitMet = initSummaries[c].dMedian < 50.0 && adFirstInit[c] < 50.0;
         std::printf("  %s\n", scene.clocks[c].pszName);
+        if (options.bAgainstCatalogue) {
+            // The budgets of the pictures chosen for the view's size.
+            std::printf("    every state within 1.15 x the catalogue's pictures: worst paired ratio %.3f -> %s\n",
+                        v.dWorstRatio, Verdict(v.dWorstRatio <= 1.15));
+            std::printf("    Init at most 100 ms: median of the fresh models %.2f -> %s\n", initSummaries[c].dMedian,
+                        Verdict(initSummaries[c].dMedian <= 100.0));
+            continue;
+        }
         std::printf("    every state within 1.10 x its bare reference: worst paired ratio %.3f -> %s\n", v.dWorstRatio,
                     Verdict(v.dWorstRatio <= 1.10));
         std::printf("    kRedrawSwing frame at most 0.10 x kRedrawFull: medians %.3f -> %s; 10th percentiles %.3f -> "
@@ -1200,6 +1276,8 @@ int main(int argc, char** argv)
     StopChimeTasks();
     g_pClock = nullptr;
     for (CClock* pModel : apModels)
+        delete pModel;
+    for (CClock* pModel : apCatalogueModels)
         delete pModel;
     ReleaseGL(g_hRC, hWnd, g_hDC);
     g_hRC = nullptr;
