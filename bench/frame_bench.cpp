@@ -900,8 +900,8 @@ ClockVerdicts ReportClockFrames(const ClockBench& clock, int nClock, const Frame
         if (bareFull[r] <= 1.3 * dFastestFull)
             quietRounds.push_back(r);
     verdicts.nQuietRounds = quietRounds.size();
-    std::printf("  uncontended rounds: %zu of %zu (bare full redraw within 1.3 x the fastest, %.2f ms)\n",
-                quietRounds.size(), bareFull.size(), dFastestFull);
+    std::printf("  uncontended rounds: %zu of %zu (%s full redraw within 1.3 x the fastest, %.2f ms)\n",
+                quietRounds.size(), bareFull.size(), pszReference, dFastestFull);
     std::printf("  %-17s | %-7s %-7s %s\n", "state", "model", pszReference, "paired ratio");
     std::array<double, kStateCount> adQuietModel = {};
     for (int nState = 0; nState < kStateCount; ++nState) {
