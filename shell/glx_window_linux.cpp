@@ -2,11 +2,9 @@
 #include "shell/glx_window_linux.h"
 
 #include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -26,7 +24,7 @@ struct WindowWatch {
     Display* pDisplay = nullptr;   // the hack's connection
     Window window = 0;             // someone else's window drawn on; 0 before it was looked at
     int nGlxErrorBase = 0;         // where GLX's own error codes start
-    int nStopFd = -1;              // gets a byte when the window goes (the stop pipe)
+    void (*pfnGone)() = nullptr;   // told once when the window goes
     std::atomic<bool> bGone{false};
     std::atomic<bool> bLooking{false}; // a missing window is being looked for: errors are noted
     std::atomic<int> nLastError{0};
@@ -38,10 +36,8 @@ WindowWatch s_watch;
 
 void NoteWindowGone()
 {
-    if (s_watch.bGone.exchange(true) || s_watch.nStopFd < 0)
-        return;
-    const char cByte = 1;
-    [[maybe_unused]] const ssize_t nWritten = write(s_watch.nStopFd, &cByte, 1);
+    if (!s_watch.bGone.exchange(true) && s_watch.pfnGone)
+        s_watch.pfnGone();
 }
 
 bool IsDrawableError(int nCode)
@@ -98,14 +94,6 @@ void WatchWindow(Display* pWatch, Window window)
             return;
         }
     }
-}
-
-// Before the loop nothing runs yet (no sound, no chime task): a window gone then ends the
-// process here, quietly, as the loop's end would.
-[[noreturn]] void EndAsWindowWent(Display* pDisplay)
-{
-    XCloseDisplay(pDisplay);
-    std::exit(0);
 }
 
 // Whether the window went, as noted or as the server tells now.
@@ -205,11 +193,29 @@ XVisualInfo* MakeOwnWindow(Display* pDisplay, GlxWindow& glx, std::string& strEr
     return pVisual;
 }
 
+// Detaches and destroys the context, and destroys the window when it was made here: what a
+// failed creation leaves.
+void ReleaseGlxWindow(GlxWindow& glx)
+{
+    if (glx.context) {
+        glXMakeCurrent(glx.pDisplay, None, nullptr);
+        glXDestroyContext(glx.pDisplay, glx.context);
+        glx.context = nullptr;
+    }
+    if (glx.bOwnWindow) {
+        XDestroyWindow(glx.pDisplay, glx.window);
+        XFreeColormap(glx.pDisplay, glx.colormap);
+        glx.bOwnWindow = false;
+    }
+    glx.window = 0;
+    XSync(glx.pDisplay, False);
+}
+
 } // namespace
 
-void EndWhenWindowGoes(int nStopFd, bool bDaemonWindow)
+void EndWhenWindowGoes(void (*pfnGone)(), bool bDaemonWindow)
 {
-    s_watch.nStopFd = nStopFd;
+    s_watch.pfnGone = pfnGone;
     s_watch.bDaemonWindow = bDaemonWindow;
     s_watch.pfnReport = XSetErrorHandler(OnXError);
 }
@@ -236,8 +242,10 @@ bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindo
     case kTargetWindow:
         glx.window = choice.nWindowId;
         pVisual = ForeignWindowVisual(pDisplay, glx.window, glx, strError);
-        if (!pVisual && s_watch.window == 0 && s_watch.bDaemonWindow)
-            EndAsWindowWent(pDisplay);
+        if (!pVisual && s_watch.window == 0 && s_watch.bDaemonWindow) {
+            strError.clear();
+            NoteWindowGone();
+        }
         break;
     }
     if (!pVisual) {
@@ -260,11 +268,10 @@ bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindo
         return false;
     }
     if (!glXMakeCurrent(pDisplay, glx.window, glx.context)) {
-        if (s_watch.window != 0 && WindowWent(pDisplay)) {
-            ReleaseGlxWindow(glx);
-            EndAsWindowWent(pDisplay);
-        }
-        strError = "cannot make the OpenGL rendering context current on window " + WindowName(glx.window);
+        if (s_watch.window != 0 && WindowWent(pDisplay))
+            NoteWindowGone();
+        else
+            strError = "cannot make the OpenGL rendering context current on window " + WindowName(glx.window);
         ReleaseGlxWindow(glx);
         return false;
     }
@@ -275,20 +282,4 @@ void SwapGlxWindow(void* pGlxWindow)
 {
     const GlxWindow* pGlx = static_cast<const GlxWindow*>(pGlxWindow);
     glXSwapBuffers(pGlx->pDisplay, pGlx->window);
-}
-
-void ReleaseGlxWindow(GlxWindow& glx)
-{
-    if (glx.context) {
-        glXMakeCurrent(glx.pDisplay, None, nullptr);
-        glXDestroyContext(glx.pDisplay, glx.context);
-        glx.context = nullptr;
-    }
-    if (glx.bOwnWindow) {
-        XDestroyWindow(glx.pDisplay, glx.window);
-        XFreeColormap(glx.pDisplay, glx.colormap);
-        glx.bOwnWindow = false;
-    }
-    glx.window = 0;
-    XSync(glx.pDisplay, False);
 }

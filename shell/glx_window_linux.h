@@ -9,9 +9,9 @@
 #include <string>
 
 struct GlxWindow {
-    Display* pDisplay = nullptr;  // the connection, opened and closed by the caller
+    Display* pDisplay = nullptr;  // the connection, opened by the caller
     Window window = 0;            // the window drawn on
-    bool bOwnWindow = false;      // made here, so destroyed here; it closes on a key or a click
+    bool bOwnWindow = false;      // made here; it closes on a key or a click
     Colormap colormap = 0;        // the own window's colour map
     Atom deleteAtom = 0;          // WM_DELETE_WINDOW: the window manager's close
     GLXContext context = nullptr; // current on the loop's thread
@@ -20,20 +20,19 @@ struct GlxWindow {
 };
 
 // From now on, someone else's window going (destroyed or unmapped, seen as an event or as X
-// errors about it) writes a byte to nStopFd, the stop pipe, so that the loop ends as on SIGTERM;
-// before the loop, it ends the process with status 0. Other X errors are still reported by
-// Xlib's handler (the error, then exit 1). With bDaemonWindow (XScreenSaver's window), a window
-// already missing at the first look went too, rather than being a wrong id. Call once, before
-// CreateGlxWindow.
-void EndWhenWindowGoes(int nStopFd, bool bDaemonWindow);
+// errors about it) calls pfnGone, once, on whichever thread sees it first: the watch's own, or
+// the one whose X request failed, inside Xlib's error handler. pfnGone may end the process.
+// Other X errors are still reported by Xlib's handler (the error, then exit 1). With
+// bDaemonWindow (XScreenSaver's window), a window already missing at the first look went too,
+// rather than being a wrong id. Call once, before CreateGlxWindow.
+void EndWhenWindowGoes(void (*pfnGone)(), bool bDaemonWindow);
 
 // Finds or makes the window and makes a GLX context current on it. False with one line saying
 // what failed (no GLX, no such window, no double-buffered RGBA visual, no context), after
-// releasing what was made.
+// releasing what was made; false with no line when the window went meanwhile (pfnGone has been
+// called).
 bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindow& glx, std::string& strError);
 
 // glXSwapBuffers on the window (a SwapFunction for the buffer probe).
 void SwapGlxWindow(void* pGlxWindow);
 
-// Detaches and destroys the context, and destroys the window when it was made here.
-void ReleaseGlxWindow(GlxWindow& glx);

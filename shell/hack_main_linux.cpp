@@ -7,9 +7,7 @@
 #include "shell/hack_shell_linux.h"
 #include "shell/xscreensaver_list.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,30 +15,6 @@
 #include <string>
 
 namespace {
-
-// The signal handler's end of the stop pipe; the loop waits on the other end.
-int s_nStopWriteFd = -1;
-
-void OnStopSignal(int)
-{
-    const char cByte = 1;
-    [[maybe_unused]] const ssize_t nWritten = write(s_nStopWriteFd, &cByte, 1);
-}
-
-// Returns the pipe's read end, or -1.
-int InstallStopSignals()
-{
-    int anPipe[2];
-    if (pipe2(anPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return -1;
-    s_nStopWriteFd = anPipe[1];
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    return anPipe[0];
-}
 
 std::string HomeFolder()
 {
@@ -95,15 +69,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vantrel: %s\n", strError.c_str());
         return 2;
     }
-    const char* pszDisplay = options.bHasDisplay ? options.strDisplay.c_str() : nullptr;
-    ShareSoundsOnDisplay(pszDisplay);
-    const int nStopFd = InstallStopSignals();
-    if (nStopFd < 0) {
+    // XScreenSaver may unblank, and send SIGTERM, at any moment of the start-up.
+    if (!InstallHackStop()) {
         std::perror("vantrel: cannot make the stop pipe");
         return 1;
     }
+    const char* pszDisplay = options.bHasDisplay ? options.strDisplay.c_str() : nullptr;
+    ShareSoundsOnDisplay(pszDisplay);
     // XScreenSaver's window going ends the hack as its SIGTERM does.
     const char* pszDaemonWindow = std::getenv("XSCREENSAVER_WINDOW");
-    EndWhenWindowGoes(s_nStopWriteFd, pszDaemonWindow && *pszDaemonWindow);
-    return RunHack(options.settings, choice, pszDisplay, nStopFd);
+    EndWhenWindowGoes(RequestHackStop, pszDaemonWindow && *pszDaemonWindow);
+    return RunHack(options.settings, choice, pszDisplay);
 }

@@ -14,15 +14,29 @@
 #include "shell/pixel_shift.h"
 #include "shell/view_layout.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 
 namespace {
 
 constexpr int64_t kTickNanoseconds = 10 * 1000 * 1000;
+
+// A stop request's byte wakes the loop (read end first); made by InstallHackStop.
+int s_anStopPipe[2] = {-1, -1};
+// Set as the Init phase starts: from then on sounds and chime tasks may run, and a stop goes
+// through the loop, which stops them.
+std::atomic<bool> s_bClockStarted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
+
+void OnStopSignal(int) { RequestHackStop(); }
 
 struct HackShell {
     ClockSettings settings;       // the options, copied into the model before Init
@@ -90,6 +104,7 @@ void RunInitPhase(HackShell& shell)
     clock.m_nQuietUntil = settings.nQuietUntil;
     SetClockVolume(settings.nVolume);
     FollowPixelShift(shell);
+    s_bClockStarted = true;
     clock.Init();
     shell.nCounterStart = MonotonicNanoseconds();
     shell.nStartupPhase = 2;
@@ -181,38 +196,61 @@ void HandleEvent(HackShell& shell, XEvent& event)
     }
 }
 
-// Events and ticks until the window closes or the stop pipe has a byte. A tick that falls due
-// while a frame is still drawn comes once; missed ticks are not made up.
-void RunLoop(HackShell& shell, int nStopFd)
+// Events and ticks until the window closes or a stop is asked for. The stop pipe is looked at
+// before every tick, also when the frames fall behind, so that no frame starts after a stop. A
+// tick that falls due while a frame is still drawn comes once; missed ticks are not made up.
+void RunLoop(HackShell& shell)
 {
     Display* pDisplay = shell.glx.pDisplay;
     int64_t nNextTick = MonotonicNanoseconds();
-    while (!shell.bDone) {
+    for (;;) {
         while (!shell.bDone && XPending(pDisplay)) {
             XEvent event;
             XNextEvent(pDisplay, &event);
             HandleEvent(shell, event);
         }
         if (shell.bDone)
-            break;
-        const int64_t nNow = MonotonicNanoseconds();
+            return;
         const bool bReady = shell.bMapped || !shell.glx.bOwnWindow;
+        const int64_t nWait = bReady ? std::max<int64_t>(nNextTick - MonotonicNanoseconds(), 0) : 1000000000;
+        pollfd aWaits[2] = {{ConnectionNumber(pDisplay), POLLIN, 0}, {s_anStopPipe[0], POLLIN, 0}};
+        const timespec timeout = {static_cast<time_t>(nWait / 1000000000), static_cast<long>(nWait % 1000000000)};
+        if (ppoll(aWaits, 2, &timeout, nullptr) > 0 && (aWaits[1].revents & POLLIN))
+            return;
+        const int64_t nNow = MonotonicNanoseconds();
         if (bReady && nNow >= nNextTick) {
             OnTick(shell);
             nNextTick = nNextTick + kTickNanoseconds > nNow ? nNextTick + kTickNanoseconds : nNow + kTickNanoseconds;
-            continue;
         }
-        pollfd aWaits[2] = {{ConnectionNumber(pDisplay), POLLIN, 0}, {nStopFd, POLLIN, 0}};
-        const int64_t nWait = bReady ? nNextTick - nNow : 1000000000;
-        const timespec timeout = {static_cast<time_t>(nWait / 1000000000), static_cast<long>(nWait % 1000000000)};
-        if (ppoll(aWaits, 2, &timeout, nullptr) > 0 && (aWaits[1].revents & POLLIN))
-            break;
     }
 }
 
 } // namespace
 
-int RunHack(const ClockSettings& settings, const HackWindowChoice& choice, const char* pszDisplay, int nStopFd)
+bool InstallHackStop()
+{
+    if (pipe2(s_anStopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    return true;
+}
+
+void RequestHackStop()
+{
+    // Nothing to stop yet: no sound has been asked for and no task started. The rest of the
+    // start-up (the OpenGL library's loading, the probe) would take a good part of a second on a
+    // loaded machine, on a window that may be gone.
+    if (!s_bClockStarted)
+        _exit(0);
+    const char cByte = 1;
+    [[maybe_unused]] const ssize_t nWritten = write(s_anStopPipe[1], &cByte, 1);
+}
+
+int RunHack(const ClockSettings& settings, const HackWindowChoice& choice, const char* pszDisplay)
 {
     Display* pDisplay = XOpenDisplay(pszDisplay);
     if (!pDisplay) {
@@ -231,6 +269,9 @@ int RunHack(const ClockSettings& settings, const HackWindowChoice& choice, const
     }
     std::string strError;
     if (!CreateGlxWindow(pDisplay, choice, shell.glx, strError)) {
+        // No message: the window went, which ends the hack as a stop does.
+        if (strError.empty())
+            return 0;
         std::fprintf(stderr, "vantrel: %s\n", strError.c_str());
         delete shell.pClock;
         XCloseDisplay(pDisplay);
@@ -238,13 +279,13 @@ int RunHack(const ClockSettings& settings, const HackWindowChoice& choice, const
     }
     LayOutView(shell);
     InitGLState();
-    RunLoop(shell, nStopFd);
+    RunLoop(shell);
 
-    // A call or chime still playing would outlive the model: stop it first.
     StopClockSound();
     StopChimeTasks();
-    delete shell.pClock;
-    ReleaseGlxWindow(shell.glx);
-    XCloseDisplay(pDisplay);
+    // NOTE: the model, the context, the window and the connection are left to the process's end:
+    // the X server frees a client's resources when its connection closes. Releasing them one by
+    // one took up to a tenth of a second on a loaded machine (the OpenGL library's tear-down),
+    // and drew on a window that may be gone.
     return 0;
 }
