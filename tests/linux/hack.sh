@@ -2,7 +2,8 @@
 # The Linux hack on Xvfb with Mesa, with no sound server: each clock at a faked 10:08:30 on a
 # window of its own, on a window given by -window-id and on XScreenSaver's (XSCREENSAVER_WINDOW
 # with --root), each screenshot against the generator's composed picture; how each ends (a key,
-# its window going, destroyed or unmapped at any moment from before its start on, quietly, and
+# its window going, destroyed or unmapped at any moment from before its start on, quietly;
+# XScreenSaver's unblanking at any moment; SIGTERM as it starts up, before it draws anything, and
 # SIGTERM with the time it takes); bad options, no display and no OpenGL; -register run twice.
 # usage: tests/linux/hack.sh <linux build dir>
 set -eu
@@ -202,10 +203,6 @@ kill "$TOOL"
 wait_end "$PID" 5
 check "the hack ends when its window goes, status 0 ($EXITED)" [ "$EXITED" = 0 ]
 
-# XScreenSaver's window going under the hack at any moment, start-up included: destroyed (its
-# program ends) or unmapped. The hack ends at once, with status 0 and nothing on standard error
-# or output. Each row: how the window goes, and when: before the hack starts, a pause after it
-# starts (0: at once), or once the clock is drawn on it.
 # Waits up to 15 s for something lit on <window>.
 drawn() { # <window>
   n=0
@@ -213,12 +210,42 @@ drawn() { # <window>
     n=$((n + 1)); [ "$n" -lt 150 ] || return 1; sleep 0.1
   done
 }
+# Waits up to 5 s for <pid> to catch SIGTERM (SigCgt in /proc: signal 15 is bit 14). Before that
+# the signal ends it as it ends any program, by the signal, before any of its code has run.
+catches_term() { # <pid>
+  n=0
+  until caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) &&
+    [ $((0x${caught:-0} & 0x4000)) -ne 0 ]; do
+    n=$((n + 1)); [ "$n" -lt 1000 ] || return 1; sleep 0.005
+  done
+}
+
+# SIGTERM as the hack starts up, once it catches it: it ends at once, status 0, nothing written,
+# and draws nothing after it (not even the buffer probe's dot): the window stays black.
+start_window 640 480
+XSCREENSAVER_WINDOW=$FOREIGN "$HACK" --root -clock 1 >"$OUT/starting.log" 2>&1 &
+PID=$!
+track "$PID"
+catches_term "$PID" || echo "SIGTERM not caught within 5 s"
+kill -TERM "$PID"
+wait_end "$PID" 5
+lit=$(import -window "$FOREIGN" -colorspace gray -format '%[fx:maxima]' info:)
+check "SIGTERM as it starts up: status 0 ($EXITED), nothing written ($(cat "$OUT/starting.log")), nothing drawn (brightest $lit)" \
+  [ "$EXITED" = 0 -a ! -s "$OUT/starting.log" -a "$lit" = 0 ]
+kill "$TOOL"
+
+# XScreenSaver's window going under the hack at any moment, start-up included: destroyed (its
+# program ends), unmapped, or unblanked as the daemon does it (the window unmapped, SIGTERM, the
+# window destroyed; the signal only once the hack catches it). The hack ends at once, with
+# status 0 and nothing on standard error or output. Each row: how the window goes, and when:
+# before the hack starts, a pause after it starts (0: at once), or once the clock is drawn on it.
 while read -r how when; do
   start_window 320 240
   [ "$when" != before ] || { kill "$TOOL"; wait "$TOOL" 2>/dev/null || true; }
   XSCREENSAVER_WINDOW=$FOREIGN "$HACK" --root -clock 1 >"$OUT/gone.log" 2>&1 &
   PID=$!
   track "$PID"
+  [ "$how" != unblanked ] || catches_term "$PID" || echo "SIGTERM not caught within 5 s"
   case $when in
     before) ;;
     drawn) drawn "$FOREIGN" || echo "nothing drawn on the window within 15 s" ;;
@@ -228,10 +255,11 @@ while read -r how when; do
   case $how in
     destroyed) kill "$TOOL" 2>/dev/null || true ;;
     unmapped) xdotool windowunmap "$FOREIGN" ;;
+    unblanked) xdotool windowunmap "$FOREIGN"; kill -TERM "$PID"; kill "$TOOL" ;;
   esac
   wait_end "$PID" 5
   gone_ms=$((($(date +%s%N) - went) / 1000000))
-  [ "$how" = destroyed ] || kill "$TOOL"
+  [ "$how" != unmapped ] || kill "$TOOL"
   check "window $how ($when): status 0 ($EXITED) after $gone_ms ms, nothing written ($(cat "$OUT/gone.log"))" \
     [ "$EXITED" = 0 -a ! -s "$OUT/gone.log" ]
 done <<'EOF'
@@ -245,6 +273,12 @@ destroyed 0.4
 destroyed drawn
 unmapped 0.1
 unmapped drawn
+unblanked 0
+unblanked 0.05
+unblanked 0.1
+unblanked 0.2
+unblanked 0.4
+unblanked drawn
 EOF
 
 # The alarm clock on XScreenSaver's window, as the daemon starts a hack: --root, and the window
