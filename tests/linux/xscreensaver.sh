@@ -10,8 +10,10 @@
 #   composed picture of it at that time (as the Windows checks compare it);
 # - at a faked 01:00 the Westminster clock's full-hour melody and one strike, and at 14:00 the
 #   bird's door, call and last call, heard once although two instances run;
-# - unblanking ends both instances within 200 ms of the daemon's SIGTERM, and nothing is heard
-#   after; the instances write nothing on standard error (no X error when their windows go).
+# - unblanking ends both instances within 200 ms of the daemon's SIGTERM, each time once they
+#   have drawn, and nothing is heard after; the instances write nothing on standard error (no X
+#   error when their windows go);
+# - the hack that ran is the one this build's package installed, from the start to the end.
 # usage: xscreensaver.sh <linux build dir>
 [ "$(id -u)" -eq 0 ] || { echo "xscreensaver.sh: not root, so no user can be made for the daemon; skipped"; exit 77; }
 VANTREL_NO_WINE=1 VANTREL_MONITORS="1280x1024 1024x768"
@@ -22,6 +24,9 @@ OUT="$BUILD/e2e-xscreensaver"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 [ -x "$HACK" ] || { echo "FAIL: $HACK is not installed" >&2; exit 1; }
+# NOTE: the machine has one $HACK, and the tests of another tree on it install their own over it.
+dpkg-deb -x "$(ls -t "$BUILD"/vantrel_*_amd64.deb | head -n 1)" "$OUT/package"
+this_build() { cmp -s "$OUT/package$HACK" "$HACK"; }
 . "$(dirname "$0")/../e2e/lib/sound_runs.sh"
 . "$(dirname "$0")/../e2e/lib/chimes.sh"
 e2e_bench "$OUT"
@@ -104,6 +109,7 @@ check "-register twice: every other line as it was" cmp -s "$OUT/xscreensaver.be
 check "-register twice: the second run changed nothing" cmp -s "$OUT/xscreensaver.once" "$XS_HOME/.xscreensaver"
 check "-register: the file as it was is kept in .xscreensaver.bak" cmp -s "$OUT/xscreensaver.before" "$XS_HOME/.xscreensaver.bak"
 elapsed "-register"
+check "the installed hack is this build's" this_build
 
 as_user xscreensaver -no-splash -verbose >"$OUT/daemon.log" 2>&1 &
 e2e_track $!
@@ -135,9 +141,11 @@ blank() { # <n> <program> <count>
 # and GONE_BYTES to the recording's size then, when one runs.
 # NOTE: an instance whose parent has gone stays a zombie until the system reaps it, which may
 # take a while in a container: it counts as ended.
+# The state is read with the shell's own read, so that the watch, which runs ahead of the
+# instances, leaves them the cores.
 running() { # <pid>
-  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "$state" != Z ]
+  { read -r _ _ state _ <"/proc/$1/stat"; } 2>/dev/null || return 1
+  [ "$state" != Z ] && [ "$state" != X ]
 }
 unblank() { # <program>
   pids=$(instances "$1")
@@ -161,6 +169,12 @@ unblank() { # <program>
   GONE_MS=$(((${last_end:-$now} - ${gfx_end:-$now}) / 1000000))
   wait "$command" || true
   for pid in $pids; do ! running "$pid" || return 1; done
+}
+# Both instances of <name>'s unblanking (its GONE_MS in $OUT/<name>.gone-ms) ended within 200 ms.
+ended_soon() { # <name>
+  gone=$(cat "$OUT/$1.gone-ms")
+  echo "$1: the last instance ended $gone ms after xscreensaver-gfx, which sent them SIGTERM"
+  [ "$gone" -lt 200 ]
 }
 # A screenshot of the display, cut into <name>-0.png and <name>-1.png, one a monitor.
 monitor_shots() { # <name>
@@ -204,6 +218,7 @@ until_faked() { # <YYYY-mm-dd HH:MM:SS>
 check "the daemon starts the registered hack, once on each monitor" blank 5 vantrel 2
 check "two instances, one a monitor" [ "$(instances vantrel | wc -w)" -eq 2 ]
 check "unblanking ends both" unblank vantrel
+echo "the registered entry, unblanked as it started: the last instance ended $GONE_MS ms after xscreensaver-gfx"
 elapsed "the registered entry"
 
 # Each clock at a faked 10:08:30 on both monitors, against its composed picture. How long the
@@ -218,6 +233,8 @@ for clock in 0 1 2; do
   monitor_shots "clock$clock"
   check "clock $clock at 10:08:30 on both monitors is the composed picture" both_show "clock$clock" "$clock"
   unblank vantrel || fail "clock $clock: still running 5 s after unblanking"
+  echo "$GONE_MS" >"$OUT/clock$clock.gone-ms"
+  check "unblanking clock $clock once drawn: both end soon" ended_soon "clock$clock"
   elapsed "clock $clock's picture"
 done
 
@@ -243,11 +260,6 @@ silent_after_end() { # <name>
   echo "$1: the loudest sample from $from s on is $peak"
   awk -v p="$peak" 'BEGIN { exit !(p != "" && p < 0.001) }'
 }
-ended_soon() { # <name>
-  gone=$(cat "$OUT/$1.gone-ms")
-  echo "$1: the last instance ended $gone ms after xscreensaver-gfx, which sent them SIGTERM"
-  [ "$gone" -lt 200 ]
-}
 # The loudness of <seconds> of a run's recording from <from> against the same length of a
 # sound, as a ratio of RMS levels: 1 when one instance plays it, some 1.4 to 2 when both do (a
 # long stretch, as the instances may start the sound up to a second apart).
@@ -262,9 +274,9 @@ heard_once() { # <name> <from> <sound> <seconds>
   awk -v r="$ratio" 'BEGIN { exit !(r > 0.8 && r < 1.2) }'
 }
 
-# Westminster from 00:59:52: ticks, the full-hour melody and one strike, ticks again; unblanked
-# while ticking.
-run westminster "2026-03-03 00:59:52" 3 $((8 + 16 + 4 + 3))
+# Westminster from 00:59:55 (the instances tick within a second or two of blanking): ticks, the
+# full-hour melody and one strike, ticks again; unblanked while ticking.
+run westminster "2026-03-03 00:59:55" 3 $((5 + 16 + 4 + 3))
 ticks westminster
 check_retake "01:00: the full-hour melody and one strike, no tick during them, ticks after" \
   "rerun westminster; ticks westminster" chime_heard westminster hour 15.86 1
@@ -288,5 +300,6 @@ elapsed "the bird clock's sounds"
 # error when their windows went at unblanking.
 grep -E '^(X Error|vantrel)' "$OUT/daemon.log" >"$OUT/hack-errors" || true
 check "the instances wrote no error ($(wc -l <"$OUT/hack-errors") line(s), in $OUT/hack-errors)" [ ! -s "$OUT/hack-errors" ]
+check "the installed hack is still this build's" this_build
 
 finish
