@@ -2,10 +2,32 @@
 #include "shell/glx_window_linux.h"
 
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
 #include <thread>
+
+// NOTE: Mesa's software renderer asks for the window's size before every frame and, when the
+// window has gone meanwhile (the query fails), draws at whatever its variables held: now and then
+// a crash, or a frame of gigabytes that takes seconds, between XScreenSaver's SIGTERM and the
+// hack's end. This definition comes before Xlib's for every library in the process: a failed
+// query reads as a size of 0, on which a frame draws nothing.
+extern "C" Status XGetGeometry(Display* pDisplay, Drawable drawable, Window* pRoot, int* pnX, int* pnY,
+                               unsigned int* pnWidth, unsigned int* pnHeight, unsigned int* pnBorder,
+                               unsigned int* pnDepth)
+{
+    using Query = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned int*, unsigned int*, unsigned int*,
+                             unsigned int*);
+    static const auto pfnXlib = reinterpret_cast<Query>(dlsym(RTLD_NEXT, "XGetGeometry"));
+    const Status nStatus = pfnXlib(pDisplay, drawable, pRoot, pnX, pnY, pnWidth, pnHeight, pnBorder, pnDepth);
+    if (!nStatus) {
+        *pRoot = None;
+        *pnX = *pnY = 0;
+        *pnWidth = *pnHeight = *pnBorder = *pnDepth = 0;
+    }
+    return nStatus;
+}
 
 namespace {
 
