@@ -276,7 +276,7 @@ heard_once() { # <name> <from> <sound> <seconds>
 
 # Westminster from 00:59:55 (the instances tick within a second or two of blanking): ticks, the
 # full-hour melody and one strike, ticks again; unblanked while ticking.
-run westminster "2026-03-03 00:59:55" 3 $((5 + 16 + 4 + 3))
+run westminster "2026-03-03 00:59:55" 3 $((5 + 16 + 4 + 2))
 ticks westminster
 check_retake "01:00: the full-hour melody and one strike, no tick during them, ticks after" \
   "rerun westminster; ticks westminster" chime_heard westminster hour 15.86 1
@@ -286,8 +286,9 @@ check "unblanking while the Westminster clock ticks: both end soon" ended_soon w
 check "nothing is heard after the Westminster clock ended" silent_after_end westminster
 elapsed "the Westminster clock's sounds"
 
-# The bird clock from 13:59:55: ticks, the door, one call and the last call, ticks again.
-run bird "2026-03-03 13:59:55" 2 15
+# The bird clock from 13:59:55: ticks, the door, one call and the last call (some 2.5 s from
+# 14:00), ticks again.
+run bird "2026-03-03 13:59:55" 2 10
 scan "$OUT/bird.wav" >"$OUT/bird.txt"
 cat "$OUT/bird.txt"
 check_retake "14:00: the door, one call and the last call, ticks after" \
