@@ -16,10 +16,9 @@ ctest --test-dir build/fuzz --output-on-failure --timeout 600 -j2 || status=1
 bench_template build/windows-x64/wineprefix-template
 bench_start build/windows-x64 || { echo "run-tests: the test bench did not start" >&2; exit 1; }
 # The Linux build's tests, natively, on the bench's display and sound server: the clocks', the
-# sound player's, the hack's and its package's (the scripts among them start displays of their own).
-# NOTE: not yet the end-to-end run under the real XScreenSaver daemon (make test-xscreensaver): an
-# instance unblanked early still writes an X error now and then.
-ctest --test-dir build/linux --output-on-failure --timeout 600 -j2 -E '^linux\.xscreensaver$' || status=1
+# sound player's, the hack's, its package's and the hack under the real XScreenSaver daemon (the
+# scripts among them start displays of their own).
+ctest --test-dir build/linux --output-on-failure --timeout 600 -j2 || status=1
 # The end-to-end and soak scripts have benches of their own, so two tests run at a time; the
 # registry users of this bench take turns (RESOURCE_LOCK registry), and so do the scripts that
 # record what they hear (RESOURCE_LOCK sound_timing). NOTE: with three at a time on two cores,
