@@ -52,7 +52,8 @@ endif
 test: deps-bench x64 x86 native linux fuzzers
 	tests/bench/run-tests.sh
 
-# The Linux hack under the real XScreenSaver daemon, on two monitors (as root; some 2 minutes).
+# The Linux hack under the real XScreenSaver daemon, on two monitors, alone (make test runs it
+# with the Linux build's other tests; as root, some 60 to 70 s).
 test-xscreensaver: deps-bench linux native
 	sh -c '. tests/bench/bench-env.sh; VANTREL_NO_WINE=1 bench_start build/linux && ctest --test-dir build/linux -R "^linux\.xscreensaver$$" --output-on-failure --timeout 600; s=$$?; bench_stop; exit $$s'
 
