@@ -1,6 +1,7 @@
 // The embedded files on Linux: the committed pictures and sounds linked into the program. The
-// build writes the table (cmake/embedded_files.cmake) from the "PNG" and "WAVE" lines of the
-// resource script, so that both platforms embed the same files under the same ids.
+// build writes the table (cmake/embedded_files.cmake) from the "PNG" and "WAVE" lines of
+// assets/embedded_files.rc, which the Windows resource script includes, so that both platforms
+// embed the same files under the same ids.
 #include "assets/embedded_data.h"
 
 #include <cstring>

@@ -1,10 +1,11 @@
-# The pictures and sounds of a Linux program: every "PNG" and "WAVE" line of the resource script
-# becomes a file linked into the program under the same id, with a table that
-# assets/embedded_data_linux.cpp searches. The resource script stays the one list of them.
+# The pictures and sounds of a Linux program: every "PNG" and "WAVE" line of
+# assets/embedded_files.rc, which the Windows resource script includes, becomes a file linked into
+# the program under the same id, with a table that assets/embedded_data_linux.cpp searches. That
+# file stays the one list of them.
 # Sets VANTREL_EMBEDDED_FILES_SOURCE to the generated assembly file.
-set(VANTREL_RC ${CMAKE_SOURCE_DIR}/assets/Vantrel.rc)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VANTREL_RC})
-file(STRINGS ${VANTREL_RC} rc_lines REGEX "^[0-9]+[ \t]+(PNG|WAVE)[ \t]+\"[^\"]+\"")
+set(embedded_list ${CMAKE_SOURCE_DIR}/assets/embedded_files.rc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${embedded_list})
+file(STRINGS ${embedded_list} rc_lines REGEX "^[0-9]+[ \t]+(PNG|WAVE)[ \t]+\"[^\"]+\"")
 
 set(blobs "")
 set(table "")
@@ -14,7 +15,7 @@ foreach(line IN LISTS rc_lines)
   string(REGEX MATCH "^([0-9]+)[ \t]+(PNG|WAVE)[ \t]+\"([^\"]+)\"" matched "${line}")
   set(path ${CMAKE_SOURCE_DIR}/assets/${CMAKE_MATCH_3})
   if(NOT EXISTS ${path})
-    message(FATAL_ERROR "assets/Vantrel.rc names ${CMAKE_MATCH_3}, which is not there")
+    message(FATAL_ERROR "assets/embedded_files.rc names ${CMAKE_MATCH_3}, which is not there")
   endif()
   list(APPEND embedded_paths ${path})
   string(APPEND blobs "  .balign 16\nvantrel_file_${count}:\n  .incbin \"${path}\"\nvantrel_file_${count}_end:\n")
@@ -22,13 +23,13 @@ foreach(line IN LISTS rc_lines)
   math(EXPR count "${count} + 1")
 endforeach()
 if(count EQUAL 0)
-  message(FATAL_ERROR "assets/Vantrel.rc lists no \"PNG\" or \"WAVE\" file")
+  message(FATAL_ERROR "assets/embedded_files.rc lists no \"PNG\" or \"WAVE\" file")
 endif()
 
 set(VANTREL_EMBEDDED_FILES_SOURCE ${CMAKE_BINARY_DIR}/generated/embedded_files.S)
 # Written only when it changes (file(CONFIGURE) keeps an unchanged file as it is).
 file(CONFIGURE OUTPUT ${VANTREL_EMBEDDED_FILES_SOURCE} @ONLY CONTENT
-"/* Made by cmake/embedded_files.cmake from the PNG and WAVE lines of assets/Vantrel.rc. */
+"/* Made by cmake/embedded_files.cmake from the PNG and WAVE lines of assets/embedded_files.rc. */
   .section .rodata.vantrel_files, \"a\"
 vantrel_type_PNG:
   .asciz \"PNG\"

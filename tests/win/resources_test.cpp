@@ -603,8 +603,8 @@ std::string ResourceTypeOf(const std::string& keyword)
     return it == s_types.end() ? keyword : ResourceName(it->second);
 }
 
-// The script's text with the files it includes from beside it (the dialogs of each language)
-// put in place of their #include lines; the system headers' own are left out.
+// The script's text with the scripts it includes from beside it (the pictures and sounds, the
+// dialogs of each language) put in place of their #include lines; headers are left out.
 std::string ScriptText(const std::string& relative, std::string& error)
 {
     const std::vector<uint8_t> bytes = ReadFileBytes(SourceFile(relative));
@@ -612,7 +612,7 @@ std::string ScriptText(const std::string& relative, std::string& error)
         error += " cannot read " + SourceFile(relative) + ";";
         return "";
     }
-    static const std::regex s_include(R"x(\s*#include\s+"(dialogs/[^"]+)"\s*)x");
+    static const std::regex s_include(R"x(\s*#include\s+"([^"]+\.rc)"\s*)x");
     const std::string directory = relative.substr(0, relative.find_last_of('/') + 1);
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
     std::string text;
