@@ -73,6 +73,8 @@ TEST_P(FrameSkipTest, EveryTickShowsThePictureOfEveryFrameDrawn)
         ASSERT_EQ(all.shown[i], skipping.shown[i])
             << "tick " << i + 1 << ": state " << skipping.states[i] << " with skipping, " << all.states[i]
             << " without";
+    // With every frame drawn, each tick swaps once: the figure a longer run is held to.
+    EXPECT_EQ(all.nSwaps, 300);
     EXPECT_LE(skipping.nSwaps, all.nSwaps);
     std::printf("[ swaps    ] %d of %d ticks with frames left out, %d without\n", skipping.nSwaps, 300, all.nSwaps);
     // The partial redraws with frames left out add up to the whole picture, as without.
@@ -85,7 +87,8 @@ TEST_P(FrameSkipTest, EveryTickShowsThePictureOfEveryFrameDrawn)
 // the snapshot's second, so it needs a few frames a second; the pendulums move at every tick.
 // With the buffer kept, as on the bench, the alarm clock swaps at most ten frames a second. With
 // exchanged buffers a head turn that finds the cycle waiting in its hands state takes a second
-// frame for the other buffer, some ten a second in all; no clock swaps more than before.
+// frame for the other buffer, some ten a second in all; no clock swaps more than before, when
+// every tick swapped once (as the test above checks).
 TEST_P(FrameSkipTest, FramesSwappedOverAMinute)
 {
     const SkipCase& c = GetParam();
@@ -95,8 +98,7 @@ TEST_P(FrameSkipTest, FramesSwappedOverAMinute)
     if (c.nClock == 2 && c.bBufferKept) {
         EXPECT_LE(skipping.nSwaps, 600) << "at most ten frames a second";
     } else {
-        const TickRun all = RunTicks(c, false, 6000, start);
-        EXPECT_LE(skipping.nSwaps, all.nSwaps);
+        EXPECT_LE(skipping.nSwaps, 6000) << "no more than one a tick";
     }
 }
 
