@@ -19,15 +19,17 @@ bench_start build/windows-x64 || { echo "run-tests: the test bench did not start
 # sound player's, the hack's, its package's and the hack under the real XScreenSaver daemon (the
 # scripts among them start displays of their own).
 ctest --test-dir build/linux --output-on-failure --timeout 600 -j2 || status=1
-# The end-to-end and soak scripts have benches of their own, so two tests run at a time; the
-# registry users of this bench take turns (RESOURCE_LOCK registry), and so do the scripts that
-# record what they hear (RESOURCE_LOCK sound_timing). NOTE: with three at a time on two cores,
-# recordings stuttered now and then even with nothing else on the machine.
+# The end-to-end and soak scripts have benches of their own and spend most of their time waiting
+# on real time, so three tests run at a time; the registry users of this bench take turns
+# (RESOURCE_LOCK registry), and so do the scripts that record what they hear (RESOURCE_LOCK
+# sound_timing), which run ahead of the two beside them (tests/e2e/lib/e2e.sh). Their chain,
+# some 700 s, is then what bounds this run. NOTE: before those scripts ran ahead, three at a time
+# made recordings stutter now and then, so two ran at a time and the run took some 100 s longer.
 rm -f "$WINEPREFIX.restarts"
 VANTREL_RETAKES=$PWD/build/windows-x64/e2e-retakes.txt
 export VANTREL_RETAKES
 rm -f "$VANTREL_RETAKES"
-ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j2 \
+ctest --test-dir build/windows-x64 --output-on-failure --timeout 900 -j3 \
   --resource-spec-file "$PWD/tests/bench/resources.json" || status=1
 echo "run-tests: Wine ended a test program at once, with no output, $(cat "$WINEPREFIX.restarts" 2>/dev/null | wc -l) time(s)"
 echo "run-tests: recordings taken again (check_retake), $(cat "$VANTREL_RETAKES" 2>/dev/null | wc -l) time(s)"

@@ -47,19 +47,25 @@ protected:
 
     bool Open() { return m_dialog.Open(2003, GetParam(), ConfigureDialog) && (m_hDialog = m_dialog.Window()); }
 
-    // Presses a key on a control once it has the focus and waits until the shown state changes.
-    // NOTE: under load a picker now and then let one key pass unseen (seen once in a whole run,
-    // in French); a second press is still one step, so the stored values stay exact.
-    void Press(int nControlId, WPARAM nKey)
+    // Presses a key on a control once it has the focus (on a time picker, with its hour field
+    // selected first) and waits until the shown state changes.
+    // NOTE: under load a picker now and then let a key pass unseen, once even two in a row (its
+    // field no longer selected, or the key lost); a press that changes nothing is made again,
+    // after the focus and the field, and is still one step, so the stored values stay exact.
+    void Press(int nControlId, WPARAM nKey, bool bHourField = false)
     {
-        FocusControl(m_hDialog, nControlId);
-        EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(m_dialog.ThreadId()) == nControlId; }))
-            << "the focus reaches " << nControlId;
         const std::string before = Shown(m_hDialog);
-        PressKey(m_dialog.ThreadId(), m_hDialog, nKey);
-        if (!WaitUntil([&] { return Shown(m_hDialog) != before; }, 1500))
+        for (int nTry = 0; nTry < 3; ++nTry) {
+            if (bHourField)
+                SelectHourField(nControlId);
+            FocusControl(m_hDialog, nControlId);
+            EXPECT_TRUE(WaitUntil([&] { return FocusedControlId(m_dialog.ThreadId()) == nControlId; }))
+                << "the focus reaches " << nControlId;
             PressKey(m_dialog.ThreadId(), m_hDialog, nKey);
-        EXPECT_TRUE(WaitUntil([&] { return Shown(m_hDialog) != before; })) << "key " << nKey << " on " << nControlId;
+            if (WaitUntil([&] { return Shown(m_hDialog) != before; }, 1500))
+                return;
+        }
+        ADD_FAILURE() << "key " << nKey << " on " << nControlId << " changed nothing in three presses";
     }
 
     // Clicks a time picker's first field, the hours, as a user does before using the arrows.
@@ -144,12 +150,10 @@ TEST_P(QuietVolumeDialogTest, DrivenControlsAreStoredOnOk)
     EXPECT_EQ(Shown(m_hDialog), "0 1320-420 00 100 100 %") << "unchecking disables them";
     ClickButton(m_hDialog, IDC_QUIET_HOURS);
 
-    SelectHourField(IDC_QUIET_FROM);
-    Press(IDC_QUIET_FROM, VK_UP);    // 22:00 -> 23:00
-    SelectHourField(IDC_QUIET_UNTIL);
-    Press(IDC_QUIET_UNTIL, VK_DOWN); // 07:00 -> 06:00
-    Press(IDC_VOLUME, VK_PRIOR);     // a page towards 0: 100 -> 90
-    Press(IDC_VOLUME, VK_LEFT);      // 90 -> 89
+    Press(IDC_QUIET_FROM, VK_UP, true);    // 22:00 -> 23:00
+    Press(IDC_QUIET_UNTIL, VK_DOWN, true); // 07:00 -> 06:00
+    Press(IDC_VOLUME, VK_PRIOR);           // a page towards 0: 100 -> 90
+    Press(IDC_VOLUME, VK_LEFT);            // 90 -> 89
     EXPECT_EQ(Shown(m_hDialog), "1 1380-360 11 89 89 %");
     ClickButton(m_hDialog, IDOK);
     ASSERT_EQ(m_dialog.WaitForEnd(5000), IDOK);
