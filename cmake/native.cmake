@@ -16,8 +16,6 @@ if(VANTREL_TESTS)
   # The committed assets must be exactly what the generator makes today.
   add_test(NAME assets.deterministic
     COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-assets.sh $<TARGET_FILE:assetgen> ${CMAKE_SOURCE_DIR})
-  # The longest of the native tests by far: first, while the others share the second core.
-  set_tests_properties(assets.deterministic PROPERTIES COST 100)
 endif()
 
 # Finds known sounds in a recording: used by the end-to-end sound tests.
