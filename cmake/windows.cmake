@@ -55,7 +55,7 @@ target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm msacm
 # The resource script names many generated files; CMake does not see them by itself.
 file(GLOB_RECURSE VANTREL_ASSET_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/art/* ${CMAKE_SOURCE_DIR}/assets/sounds/* ${CMAKE_SOURCE_DIR}/assets/dialogs/*)
-set(VANTREL_RC ${CMAKE_SOURCE_DIR}/assets/Vantrel.rc)
+set(VANTREL_RC ${CMAKE_SOURCE_DIR}/assets/Vantrel_win32.rc)
 set_source_files_properties(${VANTREL_RC} PROPERTIES
   OBJECT_DEPENDS "${VANTREL_ASSET_FILES};${CMAKE_SOURCE_DIR}/assets/embedded_files.rc;${CMAKE_BINARY_DIR}/generated/Vantrel.manifest;${CMAKE_SOURCE_DIR}/assets/resource_ids.h;${CMAKE_BINARY_DIR}/generated/about_links.h")
 set_property(SOURCE ${VANTREL_RC} APPEND PROPERTY OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/vantrel_version.h)

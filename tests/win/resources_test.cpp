@@ -1,5 +1,5 @@
 // The embedded resources, read back through the system's resource functions and compared with
-// the resource script they are built from (assets/Vantrel.rc, read as the compiler reads it):
+// the resource script they are built from (assets/Vantrel_win32.rc, read as the compiler reads it):
 // every resource the script declares in its language and nothing else, each file's bytes, both
 // dialogs in every language control by control; the sounds and controls the code uses are there;
 // the sounds' formats, the About picture, the icon's images, the saver's name, the manifest and
@@ -627,7 +627,7 @@ std::string ScriptText(const std::string& relative, std::string& error)
 Script ReadScript()
 {
     Script script;
-    const std::string text = ScriptText("assets/Vantrel.rc", script.error);
+    const std::string text = ScriptText("assets/Vantrel_win32.rc", script.error);
     if (!script.error.empty())
         return script;
     const std::map<std::string, std::string> symbols = ScriptSymbols();
