@@ -111,29 +111,17 @@ void RunInitPhase(HackShell& shell)
     shell.nFramesSinceUpdate = 0;
 }
 
-// A frame that would show exactly what the screen shows is left out, drawing and swap alike;
-// its sounds play all the same. The model's inputs are read once, before the drawing, so that
-// a flag that a call task changes meanwhile makes the next frame drawn rather than one lost.
 void RunFrame(HackShell& shell)
 {
-    CClock& clock = *shell.pClock;
     if (CountFrameForUpdate(shell.nFramesSinceUpdate)) {
         FollowPixelShift(shell);
-        clock.Update();
+        shell.pClock->Update();
     }
-    const float fSeconds = ElapsedSeconds(MonotonicNanoseconds(), shell.nCounterStart, 1e-9f);
-    const FrameInputs inputs = clock.FrameInputsAt(fSeconds);
-    if (clock.FrameChangesNothing(inputs)) {
-        clock.SkipFrame(fSeconds);
-        return;
-    }
-    const int32_t nState = clock.m_nRedrawState;
     glLoadIdentity();
     const bool bWhole = !glIsEnabled(GL_SCISSOR_TEST);
-    clock.Draw(fSeconds);
+    shell.pClock->Draw(ElapsedSeconds(MonotonicNanoseconds(), shell.nCounterStart, 1e-9f));
     if (bWhole)
         ClearPixelShiftSpill(shell.view, shell.shift);
-    clock.NoteFrameDrawn(nState, inputs);
     glFlush();
     SwapGlxWindow(&shell.glx);
 }

@@ -142,22 +142,6 @@ bench_start() {
   "$WINE" wineboot </dev/null >/dev/null 2>&1
 }
 
-# Displays alone, for a script that starts its own with bench_start_xvfb (no Wine, no sound
-# server, no wm_state): in a directory of their own, which bench_displays_stop removes with every
-# process started in it.
-bench_displays_start() {
-  BENCH_DIR=$(mktemp -d /tmp/vantrel-displays.XXXXXX)
-  BENCH_WM_STATE=
-  : >"$BENCH_DIR/pids"
-}
-
-bench_displays_stop() {
-  [ -n "${BENCH_DIR:-}" ] || return 0
-  for pid in $(cat "$BENCH_DIR/pids"); do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$BENCH_DIR"
-  BENCH_DIR=
-}
-
 bench_stop() {
   [ -n "${BENCH_DIR:-}" ] || return 0
   "$WINESERVER" -k >/dev/null 2>&1 || true
