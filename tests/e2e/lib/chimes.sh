@@ -25,8 +25,8 @@ bells() { # <name> <from> <seconds>
   awk -v from="$2" '{ printf "%.3f %s %s\n", $1 + from, $2, $3 }' "$OUT/$1-part.txt"
 }
 
-# Onsets of the strikes in a stretch of a run's recording: the clapper's noise above 1.5 kHz
-# rising fourfold over its mean of the second before and staying up, at least 2 s after the
+# The onsets of the strikes in a stretch of a run's recording, in seconds, one a line: the
+# clapper's noise above 1.5 kHz rising fourfold over its mean of the second before and staying up, at least 2 s after the
 # onset before (each strike fades out before the next, 3.3 s later). Unlike matching the whole
 # sound this also counts a strike that a gap in the sound output has broken or delayed.
 strike_onsets() { # <name> <from> <to>
@@ -39,16 +39,17 @@ strike_onsets() { # <name> <from> <to>
         if (at[i] < from || at[i] > to) continue
         mean = 0; for (j = i - 20; j < i; j++) mean += level[j] / 20
         if (level[i] > 4 * mean && level[i] > 0.005 && level[i + 3] > 3 * mean && at[i] - last > 2) {
-          count++; last = at[i] }
+          printf "%.2f\n", at[i]; last = at[i] }
       }
-      print count + 0
     }' "$OUT/$1-high.dat"
 }
 
 # The chime heard in a run: the one long pause of the ticks, at least as long as the melody and
-# its strikes; the melody's opening as the first bell after the last tick (at each onset the
-# best-matching opening: the two strokes of one opening recur inside another melody, but never
-# at its start); then the strikes counted one by one, some of them clearly the strike sound.
+# its strikes; the melody's opening as the best-matching bell within a second of the first bell
+# after the last tick (the two strokes of one opening recur inside another melody, but never at
+# its start, and score far lower there than the true opening; a gap in the sound output can
+# break the opening's first stroke, and the last tick's tail can weakly resemble a bell); then
+# the strikes counted one by one, some of them clearly the strike sound.
 # The pause starts and ends up to half a second from the chime, at the tick before and after
 # it, and each sound takes the player some 0.1 s to start; on a loaded machine the sound
 # output falls behind and the pause grows further, so only a pause far too long fails. The
@@ -64,10 +65,13 @@ chime_heard() { # <name> <melody label> <melody seconds> <strikes>
   }' || return 1
   bells "$1" "$5" 3 >"$OUT/$1.opening" || return 1
   cat "$OUT/$1.opening"
-  set -- "$@" $(awk '{ print $2, $1; exit }' "$OUT/$1.opening")
+  set -- "$@" $(awk 'NR == 1 { first = $1 } $1 - first > 1 { exit }
+                     $3 > score { score = $3; label = $2; at = $1 } END { print label, at }' "$OUT/$1.opening")
   [ "${7:-}" = "$2" ] || { echo "the chime opens with ${7:-nothing}, not $2"; return 1; }
   strikes_from=$(awk -v t="$8" -v len="$3" 'BEGIN { print t + len - 0.5 }')
-  counted=$(strike_onsets "$1" "$strikes_from" "$6") || return 1
+  strike_onsets "$1" "$strikes_from" "$6" >"$OUT/$1.strike-onsets" || return 1
+  counted=$(wc -l <"$OUT/$1.strike-onsets")
+  echo "$1: strikes begin at" $(cat "$OUT/$1.strike-onsets")
   bells "$1" "$strikes_from" "$(awk -v from="$strikes_from" -v to="$6" 'BEGIN { print to - from + 0.3 }')" \
     >"$OUT/$1.strikes" || return 1
   clear=$(awk '$2 == "strike" && $3 >= 0.9' "$OUT/$1.strikes" | wc -l)
