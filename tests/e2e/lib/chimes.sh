@@ -26,9 +26,10 @@ bells() { # <name> <from> <seconds>
 }
 
 # The onsets of the strikes in a stretch of a run's recording, in seconds, one a line: the
-# clapper's noise above 1.5 kHz rising fourfold over its mean of the second before and staying up, at least 2 s after the
-# onset before (each strike fades out before the next, 3.3 s later). Unlike matching the whole
-# sound this also counts a strike that a gap in the sound output has broken or delayed.
+# clapper's noise above 1.5 kHz rising fourfold over its mean of the second before and staying
+# up, at least 2 s after the onset before (each strike fades out before the next, 3.3 s later).
+# Unlike matching the whole sound this also counts a strike that a gap in the sound output has
+# broken or delayed.
 strike_onsets() { # <name> <from> <to>
   sox "$OUT/$1.wav" "$OUT/$1-high.dat" remix - highpass 1500 rate 4k || return 1
   awk -v from="$2" -v to="$3" '
