@@ -85,6 +85,28 @@ void CClock::StandardQuad(float fWidth, float fHeight)
 
 void CClock::RedrawWholeView() { ApplyRedrawStep({kRedrawFull, kScissorOff}); }
 
+void CClock::RedrawAtLeast(RedrawReach reach)
+{
+    if (reach <= NextRedraw())
+        return;
+    // The back states draw what their full and hands states draw, and then go back to the swing.
+    if (reach == kReachWhole)
+        ApplyRedrawStep({kRedrawFullBack, kScissorOff});
+    else
+        ApplyRedrawStep({kRedrawHandsBack, kScissorHandsBox});
+}
+
+ScissorBox CClock::NextRedrawBox(bool& bWhole) const
+{
+    const RedrawReach reach = NextRedraw();
+    bWhole = reach == kReachWhole;
+    if (bWhole)
+        return {m_nViewX, m_nViewY, m_nViewWidth, m_nViewHeight};
+    const ScissorBox pixels =
+        BoxToPixels(reach == kReachHands ? m_redrawBoxes.hands : m_redrawBoxes.swing, m_nViewWidth, m_nViewHeight);
+    return {m_nViewX + pixels.nX, m_nViewY + pixels.nY, pixels.nWidth, pixels.nHeight};
+}
+
 bool CClock::DrawsWholePicture() const
 {
     return m_nRedrawState == kRedrawFull || m_nRedrawState == kRedrawFullBack;

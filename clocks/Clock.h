@@ -67,6 +67,14 @@ public:
 
     // The next frame redraws the whole view, unclipped: for a new or changed view.
     void RedrawWholeView();
+    // How far the next Draw changes the picture, and how far it redraws it.
+    RedrawReach NextChange() const { return ChangeReachOf(m_nRedrawState); }
+    RedrawReach NextRedraw() const { return RedrawReachOf(m_nRedrawState); }
+    // The next Draw redraws at least this far, as a frame that brings an older buffer up to date.
+    void RedrawAtLeast(RedrawReach reach);
+    // The pixels that the next Draw redraws, from the window's bottom left; bWhole when that is
+    // the whole view, unclipped (the box is then the view).
+    ScissorBox NextRedrawBox(bool& bWhole) const;
 
     // Where a clock's hands turn and how their pictures lie: each hand's pivot in design units,
     // the hand-angle offset of its pictures (hand_angles.h) and the display lists that draw them

@@ -46,3 +46,29 @@ RedrawStep TakeUpdateStep(int32_t nState, uint32_t& nCounter)
     }
     return {kRedrawHands, kScissorHandsBox};
 }
+
+RedrawReach RedrawReachOf(int32_t nState)
+{
+    switch (nState) {
+    case kRedrawFull:
+    case kRedrawFullBack:
+        return kReachWhole;
+    case kRedrawHands:
+    case kRedrawHandsBack:
+        return kReachHands;
+    default:
+        return kReachSwing;
+    }
+}
+
+RedrawReach ChangeReachOf(int32_t nState)
+{
+    switch (nState) {
+    case kRedrawFull:
+        return kReachWhole;
+    case kRedrawHands:
+        return kReachHands;
+    default:
+        return kReachSwing;
+    }
+}

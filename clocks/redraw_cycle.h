@@ -13,6 +13,19 @@ enum RedrawState : int32_t {
     kRedrawSwing = 4,
 };
 
+// How far a frame's picture reaches, from the least to the most: the swing box lies inside the
+// hands box, which lies inside the whole view.
+enum RedrawReach : int32_t {
+    kReachSwing = 0,
+    kReachHands = 1,
+    kReachWhole = 2,
+};
+
+// How far a frame in this state redraws the picture, and how far it changes it: a frame that
+// brings the other buffer up to date changes no more than the swing box since the frame before.
+RedrawReach RedrawReachOf(int32_t nState);
+RedrawReach ChangeReachOf(int32_t nState);
+
 // A box on the 640 by 480 scale of the window, with OpenGL's origin (bottom left, y up).
 struct ScissorBox {
     int32_t nX;

@@ -10,7 +10,8 @@ configure_file(${CMAKE_SOURCE_DIR}/clocks/gl_api.h.in ${CMAKE_BINARY_DIR}/genera
 include(${CMAKE_SOURCE_DIR}/cmake/embedded_files.cmake)
 
 # The clocks for Linux: the shared sources, Linux's side of each seam (the *_linux and *_posix
-# files), the pictures and sounds linked in, and the design view that a shell sets up. Like the
+# files), the pictures and sounds linked in, and the design view and frame loop that a shell
+# drives. Like the
 # Windows library it leaves out the model factory (clocks/clock_factory.cpp), which a program or
 # test adds. cmake/linux_sound.cmake adds the sound backend to this target by its name,
 # vantrel_clocks_linux.
@@ -27,7 +28,9 @@ add_library(vantrel_clocks_linux STATIC
   clocks/local_time.cpp
   clocks/local_time_posix.cpp
   clocks/sound_player.cpp
+  shell/buffer_probe.cpp
   shell/design_view.cpp
+  shell/frame_loop.cpp
   ${VANTREL_EMBEDDED_FILES_SOURCE})
 target_include_directories(vantrel_clocks_linux PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(vantrel_clocks_linux PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>)

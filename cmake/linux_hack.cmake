@@ -3,7 +3,6 @@ find_package(X11 REQUIRED)
 
 add_executable(vantrel
   clocks/clock_factory.cpp
-  shell/buffer_probe.cpp
   shell/glx_window_linux.cpp
   shell/hack_main_linux.cpp
   shell/hack_shell_linux.cpp)

@@ -46,6 +46,7 @@ add_library(vantrel_win STATIC
   settings/settings_store.cpp
   shell/buffer_probe.cpp
   shell/design_view.cpp
+  shell/frame_loop.cpp
   shell/saver_host.cpp
   shell/saver_shell.cpp)
 target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR})

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 // NOTE: Mesa's software renderer asks for the window's size before every frame and, when the
@@ -187,8 +188,17 @@ XVisualInfo* ForeignWindowVisual(Display* pDisplay, Window window, GlxWindow& gl
 // click or the window manager.
 XVisualInfo* MakeOwnWindow(Display* pDisplay, GlxWindow& glx, std::string& strError)
 {
+    // With an alpha channel when the display has one on an opaque visual: the frame loop marks
+    // its buffers there. A visual of depth 32 would let a compositor show the alpha.
+    int anWithAlpha[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_ALPHA_SIZE, 8, None};
     int anAttributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
-    XVisualInfo* pVisual = glXChooseVisual(pDisplay, DefaultScreen(pDisplay), anAttributes);
+    XVisualInfo* pVisual = glXChooseVisual(pDisplay, DefaultScreen(pDisplay), anWithAlpha);
+    if (pVisual && pVisual->depth > 24) {
+        XFree(pVisual);
+        pVisual = nullptr;
+    }
+    if (!pVisual)
+        pVisual = glXChooseVisual(pDisplay, DefaultScreen(pDisplay), anAttributes);
     if (!pVisual) {
         strError = "the display offers no double-buffered RGBA OpenGL visual";
         return nullptr;
@@ -304,4 +314,17 @@ void SwapGlxWindow(void* pGlxWindow)
 {
     const GlxWindow* pGlx = static_cast<const GlxWindow*>(pGlxWindow);
     glXSwapBuffers(pGlx->pDisplay, pGlx->window);
+}
+
+int32_t GlxBackBufferAge(GlxWindow& glx)
+{
+    if (glx.nBufferAge < 0) {
+        const char* pszExtensions = glXQueryExtensionsString(glx.pDisplay, DefaultScreen(glx.pDisplay));
+        glx.nBufferAge = pszExtensions && std::strstr(pszExtensions, "GLX_EXT_buffer_age") ? 1 : 0;
+    }
+    if (glx.nBufferAge == 0)
+        return 0;
+    unsigned int nAge = 0;
+    glXQueryDrawable(glx.pDisplay, glx.window, GLX_BACK_BUFFER_AGE_EXT, &nAge);
+    return static_cast<int32_t>(nAge);
 }

@@ -6,6 +6,7 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <string>
 
 struct GlxWindow {
@@ -17,6 +18,7 @@ struct GlxWindow {
     GLXContext context = nullptr; // current on the loop's thread
     int nWidth = 0;               // the window's size, as the last ConfigureNotify gave it
     int nHeight = 0;
+    int nBufferAge = -1;          // whether GLX reports the back buffer's age: -1 not asked yet
 };
 
 // From now on, someone else's window going (destroyed or unmapped, seen as an event or as X
@@ -35,4 +37,8 @@ bool CreateGlxWindow(Display* pDisplay, const HackWindowChoice& choice, GlxWindo
 
 // glXSwapBuffers on the window (a SwapFunction for the buffer probe).
 void SwapGlxWindow(void* pGlxWindow);
+
+// How old the back buffer is, as GLX_EXT_buffer_age reports it: 0 when it does not (no such
+// extension, or contents it does not know).
+int32_t GlxBackBufferAge(GlxWindow& glx);
 

@@ -4,14 +4,10 @@
 
 #include "clocks/Clock.h"
 #include "clocks/chime_tasks.h"
-#include "clocks/local_time.h"
-#include "gl_api.h"
 #include "clocks/sound_player.h"
-#include "shell/frame_logic.h"
-#include "shell/buffer_probe.h"
 #include "shell/design_view.h"
+#include "shell/frame_loop.h"
 #include "shell/glx_window_linux.h"
-#include "shell/pixel_shift.h"
 #include "shell/view_layout.h"
 
 #include <fcntl.h>
@@ -41,14 +37,9 @@ void OnStopSignal(int) { RequestHackStop(); }
 struct HackShell {
     ClockSettings settings;       // the options, copied into the model before Init
     GlxWindow glx;                // window and context
-    CClock* pClock = nullptr;     // the one clock model, owned
+    FrameLoop loop;               // the model and its frames
     bool bMapped = false;         // a window of its own is drawn on once it is on the screen
     bool bDone = false;           // the window closed or went away
-    int32_t nStartupPhase = 0;    // 0 probe, 1 Init, 2 frames
-    int32_t nFramesSinceUpdate = 0;
-    int64_t nCounterStart = 0;    // monotonic nanoseconds when the frame clock started
-    ViewRect view = {};           // the design view, unshifted
-    PixelShift shift = {0, 0};    // where the pixel shift has moved the picture
 };
 
 int64_t MonotonicNanoseconds()
@@ -58,87 +49,35 @@ int64_t MonotonicNanoseconds()
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// The hack's side of the frame loop: the GLX swap, the monotonic clock, the options, and the
+// back buffer's age as GLX reports it.
+class HackFrameHost final : public FrameHost {
+public:
+    explicit HackFrameHost(HackShell& shell) : m_shell(shell) {}
+    void SwapBuffers() override { SwapGlxWindow(&m_shell.glx); }
+    int64_t ReadCounter() override { return MonotonicNanoseconds(); }
+    float SecondsPerCount() override { return 1e-9f; }
+    void ReadSettings(ClockSettings& settings) override { settings = m_shell.settings; }
+    int32_t BackBufferAge() override { return GlxBackBufferAge(m_shell.glx); }
+
+private:
+    HackShell& m_shell;
+};
+
 // One design view over the whole window (XScreenSaver runs one hack per monitor), at 4:3 with
 // black bars when proportions are kept.
 void LayOutView(HackShell& shell)
 {
-    const std::vector<ViewRect> views = LayOutViews({0, 0, shell.glx.nWidth, shell.glx.nHeight}, {}, -1,
-                                                    kMonitorsMain, shell.settings.bKeepProportions);
-    shell.view = views.front();
-    shell.shift = {0, 0};
-    ApplyDesignView(*shell.pClock, shell.view);
-    shell.pClock->RedrawWholeView();
+    ChangeViews(shell.loop, LayOutViews({0, 0, shell.glx.nWidth, shell.glx.nHeight}, {}, -1, kMonitorsMain,
+                                        shell.settings.bKeepProportions));
 }
 
-// Moves the picture to the pixel shift's place at the local time, when the option is on; a move
-// redraws the whole picture.
-void FollowPixelShift(HackShell& shell)
+void OnTick(HackShell& shell, FrameHost& host)
 {
-    LocalTime time;
-    if (!shell.settings.bPixelShift || !ReadLocalTime(time))
-        return;
-    const PixelShift shift = PixelShiftAt(PixelShiftStep(time), shell.view.nWidth, shell.view.nHeight);
-    if (shift.nX == shell.shift.nX && shift.nY == shell.shift.nY)
-        return;
-    shell.shift = shift;
-    ApplyDesignView(*shell.pClock, ShiftView(shell.view, shift));
-    shell.pClock->RedrawWholeView();
-}
-
-void RunProbePhase(HackShell& shell)
-{
-    shell.pClock->m_bBufferKept = ProbeSwapKeepsFrame(SwapGlxWindow, &shell.glx) ? 1 : 0;
-    shell.nStartupPhase = 1;
-}
-
-void RunInitPhase(HackShell& shell)
-{
-    const ClockSettings& settings = shell.settings;
-    CClock& clock = *shell.pClock;
-    clock.m_bTicTac = settings.bTicTac;
-    clock.m_bBellHours = settings.bBellHours;
-    clock.m_bBellHalfHours = settings.bBellHalfHours;
-    clock.m_bBellQuarterHours = settings.bBellQuarterHours;
-    clock.m_bQuietHours = settings.bQuietHours;
-    clock.m_nQuietFrom = settings.nQuietFrom;
-    clock.m_nQuietUntil = settings.nQuietUntil;
-    SetClockVolume(settings.nVolume);
-    FollowPixelShift(shell);
-    s_bClockStarted = true;
-    clock.Init();
-    shell.nCounterStart = MonotonicNanoseconds();
-    shell.nStartupPhase = 2;
-    shell.nFramesSinceUpdate = 0;
-}
-
-void RunFrame(HackShell& shell)
-{
-    if (CountFrameForUpdate(shell.nFramesSinceUpdate)) {
-        FollowPixelShift(shell);
-        shell.pClock->Update();
-    }
-    glLoadIdentity();
-    const bool bWhole = !glIsEnabled(GL_SCISSOR_TEST);
-    shell.pClock->Draw(ElapsedSeconds(MonotonicNanoseconds(), shell.nCounterStart, 1e-9f));
-    if (bWhole)
-        ClearPixelShiftSpill(shell.view, shell.shift);
-    glFlush();
-    SwapGlxWindow(&shell.glx);
-}
-
-void OnTick(HackShell& shell)
-{
-    switch (shell.nStartupPhase) {
-    case 0:
-        RunProbePhase(shell);
-        break;
-    case 1:
-        RunInitPhase(shell);
-        break;
-    default:
-        RunFrame(shell);
-        break;
-    }
+    // From the Init phase on, sounds and chime tasks may run, and a stop goes through the loop.
+    if (shell.loop.nStartupPhase == 1)
+        s_bClockStarted = true;
+    TickFrameLoop(shell.loop, host);
 }
 
 void OnConfigure(HackShell& shell, const XConfigureEvent& event)
@@ -149,16 +88,13 @@ void OnConfigure(HackShell& shell, const XConfigureEvent& event)
     shell.glx.nWidth = event.width;
     shell.glx.nHeight = event.height;
     LayOutView(shell);
-    // The buffer probe reads the view's corner: the picture moves only once it has run.
-    if (shell.nStartupPhase > 0)
-        FollowPixelShift(shell);
 }
 
 // Uncovered parts hold nothing the partial redraw would repaint.
 void OnExpose(HackShell& shell, const XExposeEvent& event)
 {
     if (event.count == 0)
-        shell.pClock->RedrawWholeView();
+        shell.loop.pClock->RedrawWholeView();
 }
 
 void OnClientMessage(HackShell& shell, const XClientMessageEvent& event)
@@ -199,7 +135,7 @@ void HandleEvent(HackShell& shell, XEvent& event)
 // Events and ticks until the window closes or a stop is asked for. The stop pipe is looked at
 // before every tick, also when the frames fall behind, so that no frame starts after a stop. A
 // tick that falls due while a frame is still drawn comes once; missed ticks are not made up.
-void RunLoop(HackShell& shell)
+void RunLoop(HackShell& shell, FrameHost& host)
 {
     Display* pDisplay = shell.glx.pDisplay;
     int64_t nNextTick = MonotonicNanoseconds();
@@ -219,7 +155,7 @@ void RunLoop(HackShell& shell)
             return;
         const int64_t nNow = MonotonicNanoseconds();
         if (bReady && nNow >= nNextTick) {
-            OnTick(shell);
+            OnTick(shell, host);
             nNextTick = nNextTick + kTickNanoseconds > nNow ? nNextTick + kTickNanoseconds : nNow + kTickNanoseconds;
         }
     }
@@ -261,8 +197,9 @@ int RunHack(const ClockSettings& settings, const HackWindowChoice& choice, const
     }
     HackShell shell;
     shell.settings = settings;
-    shell.pClock = CreateClock(settings.nClock);
-    if (!shell.pClock) {
+    shell.loop.pClock = CreateClock(settings.nClock);
+    shell.loop.bPixelShift = settings.bPixelShift;
+    if (!shell.loop.pClock) {
         std::fputs("vantrel: not enough memory to load the clock\n", stderr);
         XCloseDisplay(pDisplay);
         return 1;
@@ -273,13 +210,14 @@ int RunHack(const ClockSettings& settings, const HackWindowChoice& choice, const
         if (strError.empty())
             return 0;
         std::fprintf(stderr, "vantrel: %s\n", strError.c_str());
-        delete shell.pClock;
+        delete shell.loop.pClock;
         XCloseDisplay(pDisplay);
         return 1;
     }
     LayOutView(shell);
     InitGLState();
-    RunLoop(shell);
+    HackFrameHost host(shell);
+    RunLoop(shell, host);
 
     StopClockSound();
     StopChimeTasks();

@@ -1,7 +1,6 @@
-// The hack's shell on X: the window and its GLX context, the 10 ms frame pacing and the start-up
-// (buffer probe, Init, frames with Update every fifth), as the Windows shell does them with its
-// timer; and its end when asked, which stops the sound and the tasks and leaves the rest to the
-// process's end.
+// The hack's shell on X: the window and its GLX context, its events and the 10 ms ticks of the
+// frame loop that the Windows shell drives with its timer; and its end when asked, which stops
+// the sound and the tasks and leaves the rest to the process's end.
 #pragma once
 #include "settings/settings_codec.h"
 #include "shell/hack_options.h"

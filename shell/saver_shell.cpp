@@ -6,30 +6,30 @@
 #include "clocks/sound_player.h"
 #include "settings/settings_store.h"
 #include "shell/buffer_probe.h"
-#include "shell/frame_logic.h"
+#include "shell/frame_loop.h"
 #include "shell/saver_host.h"
 #include "shell/view_layout.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <algorithm>
 
-CClock* g_pClock = nullptr;
+FrameLoop g_frameLoop;
+CClock*& g_pClock = g_frameLoop.pClock;
 HDC g_hDC = nullptr;
 HGLRC g_hRC = nullptr;
-int32_t g_nStartupPhase = 0;
-bool g_bClockStarted = false;
-int32_t g_nFramesSinceUpdate = 0;
-int64_t g_nCounterStart = 0;
-int64_t g_nCounterNow = 0;
-float g_fSecondsPerCount = 0.0f;
+int32_t& g_nStartupPhase = g_frameLoop.nStartupPhase;
+bool& g_bClockStarted = g_frameLoop.bClockStarted;
+int32_t& g_nFramesSinceUpdate = g_frameLoop.nFramesSinceUpdate;
+int64_t& g_nCounterStart = g_frameLoop.nCounterStart;
+int64_t& g_nCounterNow = g_frameLoop.nCounterNow;
+float& g_fSecondsPerCount = g_frameLoop.fSecondsPerCount;
 int32_t g_nMonitorMode = kMonitorsMain;
 bool g_bKeepProportions = false;
-std::vector<ViewRect> g_views;
-bool g_bPixelShift = false;
-PixelShift g_pixelShift = {0, 0};
-bool g_bSkipUnchangedFrames = true;
+std::vector<ViewRect>& g_views = g_frameLoop.views;
+bool& g_bPixelShift = g_frameLoop.bPixelShift;
+PixelShift& g_pixelShift = g_frameLoop.pixelShift;
+bool& g_bSkipUnchangedFrames = g_frameLoop.bSkipUnchangedFrames;
 
 MessageBoxFunction g_pfnMessageBox = MessageBoxA;
 CounterFunction g_pfnQueryPerformanceFrequency = QueryPerformanceFrequency;
@@ -93,85 +93,34 @@ LRESULT OnCreate(HWND hWnd)
     return 0;
 }
 
-void RunProbePhase()
-{
-    g_pClock->m_bBufferKept = ProbeBufferRetention() ? 1 : 0;
-    g_nStartupPhase = 1;
-}
-
-void RunInitPhase()
-{
-    ClockSettings settings;
-    LoadSettings(settings);
-    g_pClock->m_bTicTac = settings.bTicTac;
-    g_pClock->m_bBellHours = settings.bBellHours;
-    g_pClock->m_bBellHalfHours = settings.bBellHalfHours;
-    g_pClock->m_bBellQuarterHours = settings.bBellQuarterHours;
-    g_pClock->m_bQuietHours = settings.bQuietHours;
-    g_pClock->m_nQuietFrom = settings.nQuietFrom;
-    g_pClock->m_nQuietUntil = settings.nQuietUntil;
-    SetClockVolume(settings.nVolume);
-    FollowPixelShift();
-    g_bClockStarted = g_pClock->Init();
-    LARGE_INTEGER nFrequency;
-    if (g_pfnQueryPerformanceFrequency(&nFrequency))
-        g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
-    LARGE_INTEGER nCounter;
-    g_pfnQueryPerformanceCounter(&nCounter);
-    g_nCounterStart = nCounter.QuadPart;
-    g_nStartupPhase = 2;
-    g_nFramesSinceUpdate = 0;
-}
-
-float ReadElapsedSeconds()
-{
-    LARGE_INTEGER nCounter;
-    g_pfnQueryPerformanceCounter(&nCounter);
-    g_nCounterNow = nCounter.QuadPart;
-    return ElapsedSeconds(g_nCounterNow, g_nCounterStart, g_fSecondsPerCount);
-}
-
-// A frame that would show exactly what the screen shows is left out, drawing and swap alike;
-// its sounds play all the same. The model's inputs are read once, before the drawing, so that
-// a flag that a call task changes meanwhile makes the next frame drawn rather than one lost.
-void RunFrame()
-{
-    if (!g_bClockStarted) {
-        // A clock that failed to start is neither updated nor drawn: the saver shows black and
-        // closes as usual.
-        glClear(GL_COLOR_BUFFER_BIT);
-    } else {
-        if (CountFrameForUpdate(g_nFramesSinceUpdate)) {
-            FollowPixelShift();
-            g_pClock->Update();
-        }
-        const float fSeconds = ReadElapsedSeconds();
-        const FrameInputs inputs = g_pClock->FrameInputsAt(fSeconds);
-        if (g_bSkipUnchangedFrames && g_pClock->FrameChangesNothing(inputs)) {
-            g_pClock->SkipFrame(fSeconds);
-            return;
-        }
-        const int32_t nState = g_pClock->m_nRedrawState;
-        DrawFrameAt(fSeconds);
-        g_pClock->NoteFrameDrawn(nState, inputs);
+// The saver window's side of the frame loop: its swap, its performance counter, the settings in
+// the registry, and no buffer age (WGL reports none).
+class SaverFrameHost final : public FrameHost {
+public:
+    void SwapBuffers() override { g_pfnSwapBuffers(g_hDC); }
+    int64_t ReadCounter() override
+    {
+        LARGE_INTEGER nCounter;
+        g_pfnQueryPerformanceCounter(&nCounter);
+        return nCounter.QuadPart;
     }
-    glFlush();
-    g_pfnSwapBuffers(g_hDC);
-}
+    // Without a high-resolution counter the seconds per count keep their value.
+    float SecondsPerCount() override
+    {
+        LARGE_INTEGER nFrequency;
+        if (!g_pfnQueryPerformanceFrequency(&nFrequency))
+            return g_fSecondsPerCount;
+        return static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
+    }
+    void ReadSettings(ClockSettings& settings) override { LoadSettings(settings); }
+    int32_t BackBufferAge() override { return kAgeUnknown; }
+};
+
+SaverFrameHost s_frameHost;
 
 LRESULT OnTimer()
 {
-    switch (g_nStartupPhase) {
-    case 0:
-        RunProbePhase();
-        break;
-    case 1:
-        RunInitPhase();
-        break;
-    default:
-        RunFrame();
-        break;
-    }
+    TickFrameLoop(g_frameLoop, s_frameHost);
     return 0;
 }
 
@@ -193,10 +142,6 @@ LRESULT OnSize(HWND hWnd)
     if (!g_hRC || !g_pClock)
         return 0;
     LayOutWindowViews(hWnd);
-    // The buffer probe reads the view's corner: the picture moves only once it has run.
-    if (g_nStartupPhase > 0)
-        FollowPixelShift();
-    g_pClock->RedrawWholeView();
     return 0;
 }
 
@@ -247,59 +192,6 @@ BOOL CALLBACK AddMonitor(HMONITOR hMonitor, HDC, LPRECT, LPARAM lParam)
     return TRUE;
 }
 
-// What this frame's Draw will redraw: the scissor box the redraw cycle left, or the whole view.
-ViewRect RedrawnRegion(bool bWhole)
-{
-    if (bWhole)
-        return g_views.empty() ? ViewRect{} : g_views.front();
-    GLint anBox[4] = {};
-    glGetIntegerv(GL_SCISSOR_BOX, anBox);
-    return {anBox[0], anBox[1], anBox[2], anBox[3]};
-}
-
-// The other monitors show what the model drew in the main view. A view of the main view's size
-// takes only the region redrawn this frame, so a second monitor costs a copy of that region, not
-// a second drawing; a view of another size takes the whole picture, scaled.
-void CopyToOtherViews(const ViewRect& redrawn)
-{
-    const ViewRect& main = g_views.front();
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_PIXEL_MODE_BIT | GL_TRANSFORM_BIT | GL_CURRENT_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    // One pixel per unit over every view, so that raster positions are window pixels.
-    GLint nRight = 1, nTop = 1;
-    for (const ViewRect& view : g_views) {
-        nRight = std::max(nRight, view.nX + view.nWidth);
-        nTop = std::max(nTop, view.nY + view.nHeight);
-    }
-    glViewport(0, 0, nRight, nTop);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0.0, nRight, 0.0, nTop);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    for (size_t i = 1; i < g_views.size(); ++i) {
-        const ViewRect& view = g_views[i];
-        if (view.nWidth == main.nWidth && view.nHeight == main.nHeight) {
-            glPixelZoom(1.0f, 1.0f);
-            glRasterPos2i(view.nX + redrawn.nX - main.nX, view.nY + redrawn.nY - main.nY);
-            glCopyPixels(redrawn.nX, redrawn.nY, redrawn.nWidth, redrawn.nHeight, GL_COLOR);
-        } else {
-            glPixelZoom(static_cast<float>(view.nWidth) / static_cast<float>(main.nWidth),
-                        static_cast<float>(view.nHeight) / static_cast<float>(main.nHeight));
-            glRasterPos2i(view.nX, view.nY);
-            glCopyPixels(main.nX, main.nY, main.nWidth, main.nHeight, GL_COLOR);
-        }
-    }
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
-}
-
 } // namespace
 
 LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
@@ -330,6 +222,8 @@ bool CreateGLContext(HWND hWnd)
     request.nVersion = 1;
     request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     request.iPixelType = PFD_TYPE_RGBA;
+    // The frame loop marks each frame's buffer in its alpha channel, which is never shown.
+    request.cAlphaBits = 8;
     request.iLayerType = PFD_MAIN_PLANE;
 
     g_hDC = GetDC(hWnd);
@@ -388,10 +282,7 @@ bool ProbeBufferRetention()
     return ProbeSwapKeepsFrame([](void*) { SwapBuffers(g_hDC); }, nullptr);
 }
 
-void DrawFrame()
-{
-    DrawFrameAt(ReadElapsedSeconds());
-}
+void DrawFrame() { DrawFrameAt(ReadFrameSeconds(g_frameLoop, s_frameHost)); }
 
 void DrawFrameAt(float fSeconds)
 {
@@ -399,31 +290,9 @@ void DrawFrameAt(float fSeconds)
     DrawViews(fSeconds);
 }
 
-void DrawViews(float fSeconds)
-{
-    const bool bWhole = !glIsEnabled(GL_SCISSOR_TEST);
-    const ViewRect redrawn = RedrawnRegion(bWhole);
-    g_pClock->Draw(fSeconds);
-    if (bWhole && !g_views.empty())
-        ClearPixelShiftSpill(g_views.front(), g_pixelShift);
-    if (g_views.size() > 1)
-        CopyToOtherViews(redrawn);
-}
+void DrawViews(float fSeconds) { DrawViews(g_frameLoop, fSeconds); }
 
-void FollowPixelShift()
-{
-    LocalTime time;
-    if (!g_bPixelShift || g_views.empty() || !ReadLocalTime(time))
-        return;
-    const ViewRect& view = g_views.front();
-    const PixelShift shift = PixelShiftAt(PixelShiftStep(time), view.nWidth, view.nHeight);
-    if (shift.nX == g_pixelShift.nX && shift.nY == g_pixelShift.nY)
-        return;
-    g_pixelShift = shift;
-    SetDesignView(ShiftView(view, shift));
-    // The whole picture moves: every pixel of it is redrawn, in both buffers when they alternate.
-    g_pClock->RedrawWholeView();
-}
+void FollowPixelShift() { FollowPixelShift(g_frameLoop); }
 
 void LayOutWindowViews(HWND hWnd)
 {
@@ -432,8 +301,6 @@ void LayOutWindowViews(HWND hWnd)
     MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
     MonitorList monitors;
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-    g_views = LayOutViews({client.left, client.top, client.right, client.bottom}, monitors.rects,
-                          monitors.nPrimary, g_nMonitorMode, g_bKeepProportions);
-    g_pixelShift = {0, 0};
-    SetDesignView(g_views.front());
+    ChangeViews(g_frameLoop, LayOutViews({client.left, client.top, client.right, client.bottom}, monitors.rects,
+                                         monitors.nPrimary, g_nMonitorMode, g_bKeepProportions));
 }

@@ -5,6 +5,7 @@
 
 #include "clocks/Clock.h"
 #include "shell/design_view.h"
+#include "shell/frame_loop.h"
 #include "shell/pixel_shift.h"
 #include "shell/view_layout.h"
 
@@ -33,21 +34,23 @@ void DrawViews(float fSeconds);
 // makes the next frame a full redraw.
 void FollowPixelShift();
 
-extern CClock* g_pClock;            // the one clock model, owned
+// The frame loop's state (frame_loop.h); the names below are its fields.
+extern FrameLoop g_frameLoop;
+extern CClock*& g_pClock;           // the one clock model, owned
 extern HDC g_hDC;                   // the saver window's device context
 extern HGLRC g_hRC;                 // the rendering context, current on the window thread
-extern int32_t g_nStartupPhase;     // 0 probe, 1 Init, 2 frames
-extern bool g_bClockStarted;        // the model's Init succeeded: frames update and draw it
-extern int32_t g_nFramesSinceUpdate;
-extern int64_t g_nCounterStart;     // performance counter when the frame clock started
-extern int64_t g_nCounterNow;       // performance counter of the current frame
-extern float g_fSecondsPerCount;
-extern int32_t g_nMonitorMode;       // which monitors show the clock, from the settings
-extern bool g_bKeepProportions;      // views at the design's 4:3
-extern std::vector<ViewRect> g_views; // the design views; the model draws in the first
-extern bool g_bPixelShift;           // the picture follows the pixel shift's path
-extern PixelShift g_pixelShift;      // where the pixel shift has moved the picture
-extern bool g_bSkipUnchangedFrames;  // frames that would change no pixel are left out (tests turn it off)
+extern int32_t& g_nStartupPhase;    // 0 probe, 1 Init, 2 frames
+extern bool& g_bClockStarted;       // the model's Init succeeded: frames update and draw it
+extern int32_t& g_nFramesSinceUpdate;
+extern int64_t& g_nCounterStart;    // performance counter when the frame clock started
+extern int64_t& g_nCounterNow;      // performance counter of the current frame
+extern float& g_fSecondsPerCount;
+extern int32_t g_nMonitorMode;        // which monitors show the clock, from the settings
+extern bool g_bKeepProportions;       // views at the design's 4:3
+extern std::vector<ViewRect>& g_views; // the design views; the model draws in the first
+extern bool& g_bPixelShift;           // the picture follows the pixel shift's path
+extern PixelShift& g_pixelShift;      // where the pixel shift has moved the picture
+extern bool& g_bSkipUnchangedFrames;  // frames that would change no pixel are left out (tests turn it off)
 
 // Seams for tests: the message box, the frame clock (the counter and its frequency) and the swap.
 using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);

@@ -42,8 +42,10 @@ bool ClockContext::Create(int nWidth, int nHeight)
         Destroy();
         return false;
     }
-    // As the saver asks on Windows: RGBA, double-buffered, no depth buffer.
-    int anAttributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+    // As the saver asks on Windows: RGBA with an alpha channel (where the frame loop marks its
+    // buffers), double-buffered, no depth buffer.
+    int anAttributes[] = {GLX_RGBA,     GLX_DOUBLEBUFFER, GLX_RED_SIZE,   8, GLX_GREEN_SIZE, 8,
+                          GLX_BLUE_SIZE, 8,               GLX_ALPHA_SIZE, 8, None};
     const int nScreen = DefaultScreen(w.pDisplay);
     XVisualInfo* pVisual = glXChooseVisual(w.pDisplay, nScreen, anAttributes);
     if (!pVisual) {

@@ -5,6 +5,7 @@ add_executable(linux_clock_tests
   ${CMAKE_SOURCE_DIR}/tests/win/alarm_clock_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/win/bird_clock_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/win/westminster_clock_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/win/swap_chain_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/win/clock_frames.cpp
   ${CMAKE_SOURCE_DIR}/tests/linux/clock_context_linux.cpp)
 find_package(X11 REQUIRED)

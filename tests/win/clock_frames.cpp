@@ -34,14 +34,17 @@ Frame ReadFrame(int nWidth, int nHeight)
     return frame;
 }
 
-void RestoreBackBuffer(const Frame& frame)
+namespace {
+
+// Writes pixels over the whole back buffer, whatever the state and design view.
+void DrawWholeBuffer(int nWidth, int nHeight, GLenum nFormat, const uint8_t* pPixels)
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     // The whole window, whatever design view the model draws in.
-    glViewport(0, 0, frame.nWidth, frame.nHeight);
+    glViewport(0, 0, nWidth, nHeight);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -51,13 +54,32 @@ void RestoreBackBuffer(const Frame& frame)
     glRasterPos2f(-1.0f, -1.0f);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDrawPixels(frame.nWidth, frame.nHeight, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
+    glDrawPixels(nWidth, nHeight, nFormat, GL_UNSIGNED_BYTE, pPixels);
     glPopClientAttrib();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
+}
+
+} // namespace
+
+void RestoreBackBuffer(const Frame& frame) { DrawWholeBuffer(frame.nWidth, frame.nHeight, GL_RGB, frame.rgb.data()); }
+
+BufferContents ReadBufferContents(int nWidth, int nHeight)
+{
+    BufferContents contents;
+    contents.nWidth = nWidth;
+    contents.nHeight = nHeight;
+    contents.rgba.resize(static_cast<size_t>(nWidth) * nHeight * 4);
+    glReadPixels(0, 0, nWidth, nHeight, GL_RGBA, GL_UNSIGNED_BYTE, contents.rgba.data());
+    return contents;
+}
+
+void RestoreBufferContents(const BufferContents& contents)
+{
+    DrawWholeBuffer(contents.nWidth, contents.nHeight, GL_RGBA, contents.rgba.data());
 }
 
 long Difference(const Frame& a, const Frame& b, double dLeft, double dTop, double dRight, double dBottom)

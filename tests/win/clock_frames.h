@@ -24,6 +24,14 @@ Frame ReadFrame(int nWidth, int nHeight);
 // Puts a frame back into the back buffer, as a swap that exchanges buffers would leave it.
 void RestoreBackBuffer(const Frame& frame);
 
+// A back buffer whole, alpha included, as a buffer of a swap chain holds it.
+struct BufferContents {
+    int nWidth = 0, nHeight = 0;
+    std::vector<uint8_t> rgba;
+};
+BufferContents ReadBufferContents(int nWidth, int nHeight);
+void RestoreBufferContents(const BufferContents& contents);
+
 // Sum of luminance differences between two frames inside a design rectangle.
 long Difference(const Frame& a, const Frame& b, double dLeft, double dTop, double dRight, double dBottom);
 

@@ -53,6 +53,7 @@ bool GLTestWindow::Create(int nWidth, int nHeight)
     request.nVersion = 1;
     request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
     request.iPixelType = PFD_TYPE_RGBA;
+    request.cAlphaBits = 8; // as the saver asks: its frames mark their buffers in the alpha
     const int nFormat = ChoosePixelFormat(hDC, &request);
     if (nFormat == 0 || !SetPixelFormat(hDC, nFormat, &request))
         return false;
