@@ -18,6 +18,9 @@ struct ClockSettings {
     int32_t nMonitors = 0;            // 0 the main monitor, 1 every monitor, 2 across all of them
     bool bKeepProportions = false;    // each view at the design's 4:3, black bars around it
     bool bPixelShift = false;         // the picture moves a few pixels along a slow path (OLED screens)
+    bool bNightDim = false;           // the picture dimmed inside the quiet time, sounds or not
+    int32_t nNightBrightness = 30;    // how bright it is then, per cent of its own pixel values
+    bool bNightWarm = false;          // dimmed, also warm: red kept, green and blue lowered
 };
 
 constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";

@@ -117,6 +117,32 @@ void CopyToOtherViews(const std::vector<ViewRect>& views, const ViewRect& redraw
     glPopAttrib();
 }
 
+// Multiplies what a frame redrew by night mode's factors, the same way whatever the frame redrew,
+// so that a partial redraw matches the picture around it.
+void DimRegion(const ViewRect& region, const NightFactors& factors)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT |
+                 GL_VIEWPORT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(region.nX, region.nY, region.nWidth, region.nHeight);
+    glViewport(region.nX, region.nY, region.nWidth, region.nHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3f(factors.fRed, factors.fGreen, factors.fBlue);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
+
 } // namespace
 
 void TickFrameLoop(FrameLoop& loop, FrameHost& host)
@@ -153,7 +179,14 @@ void RunInitPhase(FrameLoop& loop, FrameHost& host)
     clock.m_nQuietFrom = settings.nQuietFrom;
     clock.m_nQuietUntil = settings.nQuietUntil;
     SetClockVolume(settings.nVolume);
+    loop.night = NightDim{};
+    loop.night.bEnabled = settings.bNightDim;
+    loop.night.nBrightness = settings.nNightBrightness;
+    loop.night.bWarm = settings.bNightWarm;
+    loop.night.nQuietFrom = settings.nQuietFrom;
+    loop.night.nQuietUntil = settings.nQuietUntil;
     FollowPixelShift(loop);
+    FollowNight(loop);
     loop.bClockStarted = clock.Init();
     GLint nAlphaBits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &nAlphaBits);
@@ -183,6 +216,7 @@ void RunFrame(FrameLoop& loop, FrameHost& host)
     CClock& clock = *loop.pClock;
     if (CountFrameForUpdate(loop.nFramesSinceUpdate)) {
         FollowPixelShift(loop);
+        FollowNight(loop);
         clock.Update();
     }
     const float fSeconds = ReadFrameSeconds(loop, host);
@@ -234,6 +268,15 @@ void FollowPixelShift(FrameLoop& loop)
     loop.pClock->RedrawWholeView();
 }
 
+void FollowNight(FrameLoop& loop)
+{
+    LocalTime time;
+    if (!loop.night.bEnabled || !ReadLocalTime(time))
+        return;
+    if (FollowNight(loop.night, time.nHour * 60 + time.nMinute, UnwrappedSeconds(loop)))
+        loop.pClock->RedrawWholeView();
+}
+
 float ReadFrameSeconds(FrameLoop& loop, FrameHost& host)
 {
     loop.nCounterNow = host.ReadCounter();
@@ -248,6 +291,8 @@ void DrawViews(FrameLoop& loop, float fSeconds)
     if (bWhole && !loop.views.empty())
         redrawn = loop.views.front();
     loop.pClock->Draw(fSeconds);
+    if (IsDimmed(loop.night))
+        DimRegion(redrawn, NightFactorsOf(loop.night));
     if (bWhole && !loop.views.empty())
         ClearPixelShiftSpill(loop.views.front(), loop.pixelShift);
     if (loop.views.size() > 1)

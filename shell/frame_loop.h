@@ -7,6 +7,7 @@
 #pragma once
 #include "clocks/Clock.h"
 #include "settings/settings_codec.h"
+#include "shell/night_dim.h"
 #include "shell/pixel_shift.h"
 #include "shell/swap_chain.h"
 #include "shell/view_layout.h"
@@ -46,6 +47,7 @@ struct FrameLoop {
     bool bPixelShift = false;          // the picture follows the pixel shift's path
     PixelShift pixelShift = {0, 0};    // where the pixel shift has moved the picture
     bool bSkipUnchangedFrames = true;  // frames that would change no pixel are left out
+    NightDim night;                    // how dim the picture is, from the settings and the time
     DamageHistory damage;              // what the frames swapped changed
     ChainWatch chain;                  // the age learned from the buffers' marks
     uint32_t nFrameSerial = 0;         // frames swapped since the model started
@@ -67,6 +69,9 @@ void ChangeViews(FrameLoop& loop, std::vector<ViewRect> views);
 // Moves the picture to the pixel shift's place at the local time, when the switch is on; a move
 // makes the next frame a whole redraw.
 void FollowPixelShift(FrameLoop& loop);
+// Takes night mode's step towards the local time's, at the frame clock's seconds; a step makes
+// the next frame a whole redraw.
+void FollowNight(FrameLoop& loop);
 
 // The seconds of the frame clock now, which become the current frame's.
 float ReadFrameSeconds(FrameLoop& loop, FrameHost& host);
