@@ -181,6 +181,12 @@ bool WriteAll(int nFile, const std::string& strText)
     return true;
 }
 
+void RemoveTemp(const std::string& strTemp)
+{
+    if (!strTemp.empty())
+        unlink(strTemp.c_str());
+}
+
 // Writes strText to a new file beside strPath, named in strTemp, with the owner and permissions
 // of the file that was read (a new file's are the usual ones), and flushes it to the disk. On
 // failure nothing of it is left.
@@ -210,7 +216,7 @@ bool WriteBeside(const std::string& strPath, const std::string& strText, const F
                     fchown(nFile, original.nOwner, original.nGroup) == 0) &&
                    fchmod(nFile, original.nMode) == 0;
         if (!bWritten)
-            strError = Failure("give the owner and permissions of " + strPath + " to", strTemp);
+            strError = Failure("give the file's owner and permissions to", strTemp);
     }
     if (bWritten) {
         bWritten = WriteAll(nFile, strText) && g_pfnListFsync(nFile) == 0 && file.Close();
@@ -218,18 +224,10 @@ bool WriteBeside(const std::string& strPath, const std::string& strText, const F
             strError = Failure("write", strTemp);
     }
     if (!bWritten) {
-        const int nError = errno;
-        unlink(strTemp.c_str());
-        errno = nError;
+        RemoveTemp(strTemp);
         strTemp.clear();
     }
     return bWritten;
-}
-
-void RemoveTemp(const std::string& strTemp)
-{
-    if (!strTemp.empty())
-        unlink(strTemp.c_str());
 }
 
 enum class Replacement { kDone, kChanged, kFailed };

@@ -2,11 +2,11 @@
 # `vantrel -register` as users run it, with no display: a list whose continuation ends the file
 # gets a correct entry, which the second run finds; a symbolic link (to a file, or to one not
 # there yet) stays a link and what it leads to is edited, its backup beside it; a private file's
-# backup stays private; a full disk (a 64 KiB tmpfs, mounted as root in a mount namespace of the
-# script's own) changes neither the file nor its backup, wherever the space runs out. In each run
-# the file is the old one plus one entry and the status 0, or the old one byte for byte and the
-# status 1 with one line on standard error. Status 77 when all passed but the full disk could not
-# be mounted.
+# backup stays private, and a user's file edited by root stays theirs; a full disk (a 64 KiB
+# tmpfs, mounted as root in a mount namespace of the script's own) changes neither the file nor
+# its backup, wherever the space runs out. In each run the file is the old one plus one entry and
+# the status 0, or the old one byte for byte and the status 1 with one line on standard error.
+# Status 77 when all passed but the full disk could not be mounted.
 # usage: tests/linux/register.sh <linux build dir>
 set -eu
 # NOTE: the mount namespace first: the tmpfs is then the script's alone and goes with it.
@@ -97,6 +97,18 @@ dangling_link_kept() {
     [ "$(ls -A "$HOME_DANGLING/dotfiles")" = xscreensaver ]
 }
 check "a link to a file not there yet: the link stays, the file is made where it points" dangling_link_kept
+
+# Root editing a user's file for them (as root only): the file and its backup stay the user's.
+if [ "$(id -u)" -eq 0 ]; then
+  HOME_USER=$OUT/user
+  mkdir -p "$HOME_USER"
+  printf 'lock:\t\tFalse\n' >"$HOME_USER/.xscreensaver"
+  chown 65534:65534 "$HOME_USER/.xscreensaver"
+  register "$HOME_USER"
+  check "root editing a user's file: added" said "added to the list of hacks"
+  check "root editing a user's file: the file and its backup stay the user's" \
+    test "$(stat -c %u:%g "$HOME_USER/.xscreensaver" "$HOME_USER/.xscreensaver.bak" | tr '\n' ' ')" = "65534:65534 65534:65534 "
+fi
 
 # A full disk: the space runs out a page later at each run, until the edit fits.
 full_disk() {
