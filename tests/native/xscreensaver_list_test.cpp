@@ -346,7 +346,7 @@ TEST_F(XScreenSaverFile, EachFailingCallLeavesTheFileAndItsBackup)
     ASSERT_GT(strOriginal.size(), 2 * kPart);
     for (const Case& c : aCases) {
         for (int nFailAt = 1;; ++nFailAt) {
-            const std::string strRow = std::string(c.pszName) + " failing, the " + std::to_string(nFailAt) + "th";
+            const std::string strRow = std::string(c.pszName) + " failing, number " + std::to_string(nFailAt);
             Write(m_file, strOriginal);
             Write(m_backup, strOlderBackup);
             s_fault = {c.call, nFailAt, c.nError};
