@@ -18,6 +18,9 @@ if(VANTREL_TESTS)
   # Starts displays of its own, so it needs none from the caller.
   add_test(NAME linux.hack COMMAND ${CMAKE_SOURCE_DIR}/tests/linux/hack.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(linux.hack PROPERTIES TIMEOUT 300)
+  # -register on files as users keep them, and on a full disk (as root; skipped otherwise).
+  add_test(NAME linux.register COMMAND ${CMAKE_SOURCE_DIR}/tests/linux/register.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(linux.register PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
 endif()
 
 include(${CMAKE_SOURCE_DIR}/cmake/linux_package.cmake OPTIONAL)

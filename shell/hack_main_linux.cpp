@@ -38,6 +38,8 @@ int Register()
     case kRegisterAdded:
         std::printf("vantrel: added to the list of hacks in %s; pick \"Vantrel\" in xscreensaver-settings\n",
                     strPath.c_str());
+        if (!strError.empty())
+            std::fprintf(stderr, "vantrel: warning: %s\n", strError.c_str());
         return 0;
     case kRegisterAlreadyListed:
         std::printf("vantrel: already in the list of hacks in %s\n", strPath.c_str());

@@ -4,9 +4,6 @@
 #include "shell/xscreensaver_list.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <vector>
 
@@ -41,10 +38,17 @@ std::vector<Line> SplitLines(const std::string& strText)
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// A continuation's backslash; one that ends the file (an editor trimmed what followed it) joins
+// the line with nothing.
+bool EndsInBackslash(const std::string& strText, const Line& line)
+{
+    return line.nEnd > line.nStart && strText[line.nEnd - 1] == '\\';
+}
+
 // XScreenSaver's reader joins a line with the next when a backslash comes right before the feed.
 bool Continues(const std::string& strText, const Line& line)
 {
-    return line.nEnd > line.nStart && line.nNext > line.nEnd && strText[line.nEnd - 1] == '\\';
+    return EndsInBackslash(strText, line) && line.nNext > line.nEnd;
 }
 
 // A resource: its lines, first to last.
@@ -93,8 +97,8 @@ std::string DecodeValue(const std::string& strText, const std::vector<Line>& lin
     std::string strJoined;
     for (size_t i = resource.nFirst; i <= resource.nLast; ++i) {
         size_t nEnd = lines[i].nEnd;
-        if (i < resource.nLast)
-            --nEnd; // the continuation's backslash
+        if (EndsInBackslash(strText, lines[i]))
+            --nEnd; // the continuation's backslash, the last line's too when it ends the file
         strJoined.append(strText, lines[i].nStart, nEnd - lines[i].nStart);
     }
     std::string strValue;
@@ -215,67 +219,13 @@ std::string AddHackToProgramList(const std::string& strText)
         EndsWithEntrySeparator(strText, lines[resource.nLast - 1], true)) {
         return strText.substr(0, last.nStart) + kHackListEntry + "\\\n" + strText.substr(last.nStart);
     }
-    // Any other form: the list's last line goes on into the new entry, which ends the list.
+    // Any other form: the list's last line goes on into the new entry, which ends the list. When
+    // that line already ends in its continuation (the list ends the file), the entry follows it.
     const bool bEmptyList = strValue.find_first_not_of(" \t\r\n") == std::string::npos;
-    std::string strLast = strText.substr(last.nStart, last.nEnd - last.nStart);
-    if (!bEmptyList && !EndsWithEntrySeparator(strText, last, false))
+    const bool bContinued = EndsInBackslash(strText, last);
+    std::string strLast = strText.substr(last.nStart, last.nEnd - last.nStart - (bContinued ? 1 : 0));
+    if (!bEmptyList && !EndsWithEntrySeparator(strText, last, bContinued))
         strLast += "\\n";
     return strText.substr(0, last.nStart) + strLast + "\\\n" + kHackListEntry + "\n" +
            strText.substr(last.nNext);
-}
-
-RegisterResult RegisterHackInFile(const std::string& strPath, std::string& strError)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path target = strPath;
-    if (fs::is_symlink(target, error)) {
-        target = fs::weakly_canonical(target, error);
-        if (error) {
-            strError = "cannot follow the link " + strPath + ": " + error.message();
-            return kRegisterFailed;
-        }
-    }
-    const bool bExists = fs::exists(target, error);
-    std::string strText;
-    if (bExists) {
-        std::ifstream in(target, std::ios::binary);
-        std::ostringstream contents;
-        contents << in.rdbuf();
-        if (!in || in.bad()) {
-            strError = "cannot read " + target.string();
-            return kRegisterFailed;
-        }
-        strText = contents.str();
-    }
-    const std::string strNew = AddHackToProgramList(strText);
-    if (bExists && strNew == strText)
-        return kRegisterAlreadyListed;
-
-    const auto writeFile = [](const fs::path& path, const std::string& strContents) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(strContents.data(), static_cast<std::streamsize>(strContents.size()));
-        out.close();
-        return static_cast<bool>(out);
-    };
-    if (bExists && !writeFile(target.string() + ".bak", strText)) {
-        strError = "cannot write the backup " + target.string() + ".bak";
-        return kRegisterFailed;
-    }
-    std::random_device random;
-    const fs::path temporary = target.string() + ".new-" + std::to_string(random());
-    if (!writeFile(temporary, strNew)) {
-        fs::remove(temporary, error);
-        strError = "cannot write " + temporary.string();
-        return kRegisterFailed;
-    }
-    if (bExists)
-        fs::permissions(temporary, fs::status(target, error).permissions(), error);
-    fs::rename(temporary, target, error);
-    if (error) {
-        strError = "cannot replace " + target.string() + ": " + error.message();
-        fs::remove(temporary, error);
-        return kRegisterFailed;
-    }
-    return kRegisterAdded;
 }

@@ -6,8 +6,9 @@ build="cmake ninja-build g++ pkg-config mingw-w64 googletest libstb-dev"
 native="$build libx11-dev libcairo2-dev libpng-dev libimagequant-dev libsndfile1-dev libfftw3-dev fonts-urw-base35"
 # The clocks built for Linux, what their OpenGL tests draw on (an Xvfb display with Mesa) and
 # what their sound plays into (a PulseAudio null sink, recorded with parec), and what builds the
-# Debian package (dpkg-shlibdeps, strip, the last commit's date).
-linux="cmake ninja-build g++ pkg-config googletest libstb-dev libgl-dev libglu1-mesa-dev libglx-dev libx11-dev xvfb libgl1-mesa-dri libpulse-dev libsndfile1-dev pulseaudio pulseaudio-utils dpkg-dev binutils git"
+# Debian package (dpkg-shlibdeps, strip, the last commit's date), and what mounts the small full
+# disk that -register is tried on (mount).
+linux="cmake ninja-build g++ pkg-config googletest libstb-dev libgl-dev libglu1-mesa-dev libglx-dev libx11-dev xvfb libgl1-mesa-dri libpulse-dev libsndfile1-dev pulseaudio pulseaudio-utils dpkg-dev binutils git mount"
 packaging="wixl msitools icoutils zip osslsigncode openssl git"
 fuzz="cmake ninja-build clang libclang-rt-dev libstb-dev"
 # fonts-noto-cjk: the glyphs of the Japanese and Chinese dialogs. Wine takes them for the dialog
