@@ -1,4 +1,4 @@
-// The settings record and the thirteen registry values that store it, as a table that drives both
+// The settings record and the sixteen registry values that store it, as a table that drives both
 // loading and saving. No registry access here: only how each value's bytes become a field.
 #pragma once
 #include <cstddef>
@@ -18,7 +18,14 @@ struct ClockSettings {
     int32_t nMonitors = 0;            // 0 the main monitor, 1 every monitor, 2 across all of them
     bool bKeepProportions = false;    // each view at the design's 4:3, black bars around it
     bool bPixelShift = false;         // the picture moves a few pixels along a slow path (OLED screens)
+    bool bNightDim = false;           // the picture dimmed inside the quiet time, sounds or not
+    int32_t nNightBrightness = 30;    // how bright it is then, per cent of its own pixel values
+    bool bNightWarm = false;          // dimmed, also warm: red kept, green and blue lowered
 };
+
+// The night brightness's range, which the store, the dialog's slider and the hack's option share.
+constexpr int32_t kNightBrightnessMin = 5;
+constexpr int32_t kNightBrightnessMax = 100;
 
 constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";
 constexpr size_t kSettingBufferSize = 64;
@@ -39,7 +46,7 @@ struct SettingValue {
     int32_t nMax;                     // largest number kept
 };
 
-constexpr int kSettingValueCount = 13;
+constexpr int kSettingValueCount = 16;
 extern const SettingValue g_aSettingValues[kSettingValueCount];
 
 // Sets the value's field from a 64-byte buffer holding the value's data (zeros past its end).
