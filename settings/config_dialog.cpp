@@ -1,6 +1,7 @@
-// The configuration dialog: the clock, its sounds, quiet hours, volume and display, loaded from the stored
-// settings when it opens and stored when OK is pressed; the sound boxes that the chosen clock
-// cannot use are disabled, and the quiet time's pickers while quiet hours are off; the About
+// The configuration dialog: the clock, its sounds, quiet hours, night dimming, volume and display,
+// loaded from the stored settings when it opens and stored when OK is pressed; the sound boxes
+// that the chosen clock cannot use are disabled, the quiet time's pickers while neither quiet
+// hours nor dimming is on, and the brightness and warm colours while dimming is off; the About
 // button opens the About box.
 #include "settings/config_dialog.h"
 
@@ -21,17 +22,14 @@ int32_t SelectedClock(HWND hDialog)
     return static_cast<int32_t>(SendMessageA(GetDlgItem(hDialog, IDC_CLOCK), CB_GETCURSEL, 0, 0));
 }
 
-void ApplyEnablingRule(HWND hDialog, int32_t nClock)
-{
-    for (const DialogCheckBox& box : g_aDialogCheckBoxes)
-        EnableWindow(GetDlgItem(hDialog, box.nControlId), IsCheckBoxEnabled(box.nControlId, nClock));
-}
+bool IsChecked(HWND hDialog, int nControlId) { return IsDlgButtonChecked(hDialog, nControlId) == BST_CHECKED; }
 
-void ApplyQuietHoursBox(HWND hDialog)
+void ApplyEnablingRule(HWND hDialog)
 {
-    const bool bOn = IsDlgButtonChecked(hDialog, IDC_QUIET_HOURS) == BST_CHECKED;
-    EnableWindow(GetDlgItem(hDialog, IDC_QUIET_FROM), bOn);
-    EnableWindow(GetDlgItem(hDialog, IDC_QUIET_UNTIL), bOn);
+    const DialogChoices choices = {SelectedClock(hDialog), IsChecked(hDialog, IDC_QUIET_HOURS),
+                                   IsChecked(hDialog, IDC_NIGHT_DIM)};
+    for (int nControlId : g_anRuledControls)
+        EnableWindow(GetDlgItem(hDialog, nControlId), IsControlEnabled(nControlId, choices));
 }
 
 void SetPickerTime(HWND hDialog, int nId, int32_t nMinuteOfDay)
@@ -55,16 +53,35 @@ int32_t PickerTime(HWND hDialog, int nId)
     return time.wHour * 60 + time.wMinute;
 }
 
-int32_t VolumeShown(HWND hDialog)
+// Each slider and the static beside it that shows its position in per cent.
+struct SliderWithValue {
+    int nSliderId;
+    int nValueId;
+};
+constexpr SliderWithValue kSliders[] = {
+    {IDC_VOLUME, IDC_VOLUME_VALUE},
+    {IDC_NIGHT_BRIGHTNESS, IDC_NIGHT_BRIGHTNESS_VALUE},
+};
+
+int32_t SliderPosition(HWND hDialog, int nSliderId)
 {
-    return static_cast<int32_t>(SendMessageA(GetDlgItem(hDialog, IDC_VOLUME), TBM_GETPOS, 0, 0));
+    return static_cast<int32_t>(SendMessageA(GetDlgItem(hDialog, nSliderId), TBM_GETPOS, 0, 0));
 }
 
-void ShowVolumeValue(HWND hDialog)
+void ShowSliderValue(HWND hDialog, const SliderWithValue& slider)
 {
     char szText[16];
-    std::snprintf(szText, sizeof szText, "%d %%", static_cast<int>(VolumeShown(hDialog)));
-    SetDlgItemTextA(hDialog, IDC_VOLUME_VALUE, szText);
+    std::snprintf(szText, sizeof szText, "%d %%", static_cast<int>(SliderPosition(hDialog, slider.nSliderId)));
+    SetDlgItemTextA(hDialog, slider.nValueId, szText);
+}
+
+void FillSlider(HWND hDialog, const SliderWithValue& slider, int32_t nMin, int32_t nMax, int32_t nPosition)
+{
+    HWND hSlider = GetDlgItem(hDialog, slider.nSliderId);
+    SendMessageA(hSlider, TBM_SETRANGE, FALSE, MAKELPARAM(nMin, nMax));
+    SendMessageA(hSlider, TBM_SETPAGESIZE, 0, 10);
+    SendMessageA(hSlider, TBM_SETPOS, TRUE, nPosition);
+    ShowSliderValue(hDialog, slider);
 }
 
 // The monitors list's entries come with the dialog's template, in its language, as the text of a
@@ -90,16 +107,12 @@ int32_t SelectedMonitors(HWND hDialog)
     return static_cast<int32_t>(SendMessageA(GetDlgItem(hDialog, IDC_MONITORS), CB_GETCURSEL, 0, 0));
 }
 
-void FillQuietHoursAndVolume(HWND hDialog, const ClockSettings& settings)
+void FillTimesAndLevels(HWND hDialog, const ClockSettings& settings)
 {
     SetPickerTime(hDialog, IDC_QUIET_FROM, settings.nQuietFrom);
     SetPickerTime(hDialog, IDC_QUIET_UNTIL, settings.nQuietUntil);
-    ApplyQuietHoursBox(hDialog);
-    HWND hSlider = GetDlgItem(hDialog, IDC_VOLUME);
-    SendMessageA(hSlider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
-    SendMessageA(hSlider, TBM_SETPAGESIZE, 0, 10);
-    SendMessageA(hSlider, TBM_SETPOS, TRUE, settings.nVolume);
-    ShowVolumeValue(hDialog);
+    FillSlider(hDialog, kSliders[0], 0, 100, settings.nVolume);
+    FillSlider(hDialog, kSliders[1], kNightBrightnessMin, kNightBrightnessMax, settings.nNightBrightness);
 }
 
 BOOL OnInitDialog(HWND hDialog)
@@ -113,9 +126,10 @@ BOOL OnInitDialog(HWND hDialog)
     SendMessageA(hClockList, CB_SETCURSEL, static_cast<WPARAM>(settings.nClock), 0);
     for (const DialogCheckBox& box : g_aDialogCheckBoxes)
         CheckDlgButton(hDialog, box.nControlId, settings.*box.pbFlag ? BST_CHECKED : BST_UNCHECKED);
-    FillQuietHoursAndVolume(hDialog, settings);
+    FillTimesAndLevels(hDialog, settings);
     FillMonitorsList(hDialog, settings.nMonitors);
-    // Selecting from code raises no notification: raise it, so that the rule sees the stored clock.
+    // Selecting from code raises no notification: raise it, so that the rule sees the stored
+    // clock and boxes.
     SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDC_CLOCK, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hClockList));
     return TRUE;
 }
@@ -150,10 +164,11 @@ BOOL OnCommand(HWND hDialog, WPARAM wParam)
         break;
     case IDC_CLOCK:
         if (HIWORD(wParam) == CBN_SELCHANGE)
-            ApplyEnablingRule(hDialog, SelectedClock(hDialog));
+            ApplyEnablingRule(hDialog);
         break;
     case IDC_QUIET_HOURS:
-        ApplyQuietHoursBox(hDialog);
+    case IDC_NIGHT_DIM:
+        ApplyEnablingRule(hDialog);
         break;
     case IDC_ABOUT:
         OpenAboutBox(hDialog);
@@ -166,10 +181,13 @@ BOOL OnCommand(HWND hDialog, WPARAM wParam)
 
 BOOL OnScroll(HWND hDialog, LPARAM lParam)
 {
-    if (reinterpret_cast<HWND>(lParam) != GetDlgItem(hDialog, IDC_VOLUME))
-        return FALSE;
-    ShowVolumeValue(hDialog);
-    return TRUE;
+    for (const SliderWithValue& slider : kSliders) {
+        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(hDialog, slider.nSliderId)) {
+            ShowSliderValue(hDialog, slider);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 void InitDialogControls()
@@ -203,8 +221,9 @@ bool SaveDialogSettings(HWND hDialog)
 {
     bool abChecked[kDialogCheckBoxCount];
     for (int i = 0; i < kDialogCheckBoxCount; ++i)
-        abChecked[i] = IsDlgButtonChecked(hDialog, g_aDialogCheckBoxes[i].nControlId) == BST_CHECKED;
+        abChecked[i] = IsChecked(hDialog, g_aDialogCheckBoxes[i].nControlId);
     const DialogLevels levels = {PickerTime(hDialog, IDC_QUIET_FROM), PickerTime(hDialog, IDC_QUIET_UNTIL),
-                                 VolumeShown(hDialog), SelectedMonitors(hDialog)};
+                                 SliderPosition(hDialog, IDC_VOLUME), SelectedMonitors(hDialog),
+                                 SliderPosition(hDialog, IDC_NIGHT_BRIGHTNESS)};
     return SaveSettings(SettingsFromControls(SelectedClock(hDialog), abChecked, levels));
 }

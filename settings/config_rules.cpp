@@ -1,4 +1,4 @@
-// The configuration dialog's table of check boxes and its enabling rule.
+// The configuration dialog's table of check boxes and its enabling rules.
 #include "settings/config_rules.h"
 
 #include "assets/resource_ids.h"
@@ -14,16 +14,31 @@ const DialogCheckBox g_aDialogCheckBoxes[kDialogCheckBoxCount] = {
     {IDC_QUIET_HOURS, &ClockSettings::bQuietHours},
     {IDC_KEEP_PROPORTIONS, &ClockSettings::bKeepProportions},
     {IDC_PIXEL_SHIFT, &ClockSettings::bPixelShift},
+    {IDC_NIGHT_DIM, &ClockSettings::bNightDim},
+    {IDC_NIGHT_WARM, &ClockSettings::bNightWarm},
 };
 
-bool IsCheckBoxEnabled(int nControlId, int32_t nClock)
+const int g_anRuledControls[kRuledControlCount] = {
+    IDC_MONITOR_OFF, IDC_BELL_HOURS,       IDC_BELL_HALF_HOURS, IDC_BELL_QUARTERS, IDC_TICTAC,
+    IDC_QUIET_HOURS, IDC_KEEP_PROPORTIONS, IDC_PIXEL_SHIFT,     IDC_NIGHT_DIM,     IDC_NIGHT_WARM,
+    IDC_QUIET_FROM,  IDC_QUIET_UNTIL,      IDC_NIGHT_BRIGHTNESS, IDC_NIGHT_BRIGHTNESS_VALUE,
+};
+
+bool IsControlEnabled(int nControlId, const DialogChoices& choices)
 {
     switch (nControlId) {
     case IDC_BELL_HOURS:
     case IDC_BELL_HALF_HOURS:
-        return nClock != 2; // the alarm clock has no chimes
+        return choices.nClock != 2; // the alarm clock has no chimes
     case IDC_BELL_QUARTERS:
-        return nClock == 1; // only Westminster chimes the quarters
+        return choices.nClock == 1; // only Westminster chimes the quarters
+    case IDC_QUIET_FROM:
+    case IDC_QUIET_UNTIL:
+        return choices.bQuietHours || choices.bNightDim;
+    case IDC_NIGHT_BRIGHTNESS:
+    case IDC_NIGHT_BRIGHTNESS_VALUE:
+    case IDC_NIGHT_WARM:
+        return choices.bNightDim;
     default:
         return true;
     }
@@ -39,6 +54,7 @@ ClockSettings SettingsFromControls(int32_t nSelection, const bool (&abChecked)[k
     settings.nQuietFrom = levels.nQuietFrom;
     settings.nQuietUntil = levels.nQuietUntil;
     settings.nVolume = levels.nVolume;
+    settings.nNightBrightness = levels.nNightBrightness;
     if (levels.nMonitors >= 0 && levels.nMonitors < kMonitorEntryCount)
         settings.nMonitors = levels.nMonitors;
     return settings;

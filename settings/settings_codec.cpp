@@ -1,4 +1,4 @@
-// The thirteen registry values of the settings and how their bytes read and write.
+// The sixteen registry values of the settings and how their bytes read and write.
 #include "settings/settings_codec.h"
 
 #include <cstring>
@@ -17,6 +17,10 @@ const SettingValue g_aSettingValues[kSettingValueCount] = {
     {"Monitors", kSettingDword, &ClockSettings::nMonitors, nullptr, true, 0, 2},
     {"Keep proportions", kSettingFlag, nullptr, &ClockSettings::bKeepProportions, false, 0, 0},
     {"Pixel shift", kSettingFlag, nullptr, &ClockSettings::bPixelShift, false, 0, 0},
+    {"Night dim", kSettingFlag, nullptr, &ClockSettings::bNightDim, false, 0, 0},
+    {"Night brightness", kSettingDword, &ClockSettings::nNightBrightness, nullptr, true, kNightBrightnessMin,
+     kNightBrightnessMax},
+    {"Night warm", kSettingFlag, nullptr, &ClockSettings::bNightWarm, false, 0, 0},
 };
 
 void DecodeSettingValue(const SettingValue& value, const uint8_t* pData, ClockSettings& settings)

@@ -1,4 +1,4 @@
-// The settings record and the thirteen registry values that store it, as a table that drives both
+// The settings record and the sixteen registry values that store it, as a table that drives both
 // loading and saving. No registry access here: only how each value's bytes become a field.
 #pragma once
 #include <cstddef>
@@ -23,6 +23,10 @@ struct ClockSettings {
     bool bNightWarm = false;          // dimmed, also warm: red kept, green and blue lowered
 };
 
+// The night brightness's range, which the store, the dialog's slider and the hack's option share.
+constexpr int32_t kNightBrightnessMin = 5;
+constexpr int32_t kNightBrightnessMax = 100;
+
 constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";
 constexpr size_t kSettingBufferSize = 64;
 
@@ -42,7 +46,7 @@ struct SettingValue {
     int32_t nMax;                     // largest number kept
 };
 
-constexpr int kSettingValueCount = 13;
+constexpr int kSettingValueCount = 16;
 extern const SettingValue g_aSettingValues[kSettingValueCount];
 
 // Sets the value's field from a 64-byte buffer holding the value's data (zeros past its end).

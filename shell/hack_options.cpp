@@ -18,6 +18,9 @@ const char kHackUsage[] =
     "  -volume 0..100             per cent of each sound's own level (100)\n"
     "  -keep-proportions, -no-keep-proportions  the design's 4:3 with black bars (off)\n"
     "  -pixel-shift, -no-pixel-shift  move the clock slightly to protect OLED screens (off)\n"
+    "  -night-dim, -no-night-dim  dim the clock in the quiet time, sounds or not (off)\n"
+    "  -night-brightness 5..100   per cent of the picture's brightness when dimmed (30)\n"
+    "  -night-warm, -no-night-warm  warm colours when dimmed, as a night light (off)\n"
     "\n"
     "  -root                      draw on the root window\n"
     "  -window-id ID              draw on that window (decimal or 0x hex)\n"
@@ -35,6 +38,7 @@ enum OptionKind {
     kOptionQuietFrom,  // -quiet-from HH:MM
     kOptionQuietUntil, // -quiet-until HH:MM
     kOptionVolume,     // -volume N
+    kOptionBrightness, // -night-brightness N
     kOptionRoot,
     kOptionWindow,
     kOptionWindowId,
@@ -65,10 +69,15 @@ constexpr OptionRule kOptions[] = {
     {"no-keep-proportions", kOptionFlag, &ClockSettings::bKeepProportions, false},
     {"pixel-shift", kOptionFlag, &ClockSettings::bPixelShift, true},
     {"no-pixel-shift", kOptionFlag, &ClockSettings::bPixelShift, false},
+    {"night-dim", kOptionFlag, &ClockSettings::bNightDim, true},
+    {"no-night-dim", kOptionFlag, &ClockSettings::bNightDim, false},
+    {"night-warm", kOptionFlag, &ClockSettings::bNightWarm, true},
+    {"no-night-warm", kOptionFlag, &ClockSettings::bNightWarm, false},
     {"clock", kOptionClock, nullptr, false},
     {"quiet-from", kOptionQuietFrom, nullptr, false},
     {"quiet-until", kOptionQuietUntil, nullptr, false},
     {"volume", kOptionVolume, nullptr, false},
+    {"night-brightness", kOptionBrightness, nullptr, false},
     {"root", kOptionRoot, nullptr, false},
     {"window", kOptionWindow, nullptr, false},
     {"window-id", kOptionWindowId, nullptr, false},
@@ -84,6 +93,7 @@ bool TakesValue(OptionKind kind)
     case kOptionQuietFrom:
     case kOptionQuietUntil:
     case kOptionVolume:
+    case kOptionBrightness:
     case kOptionWindowId:
     case kOptionDisplay:
         return true;
@@ -178,6 +188,13 @@ bool ApplyValue(const OptionRule& rule, const char* pszOption, const char* pszVa
             return false;
         }
         settings.nVolume = nValue;
+        return true;
+    case kOptionBrightness:
+        if (!ParseSmallNumber(pszValue, nValue) || nValue < kNightBrightnessMin || nValue > kNightBrightnessMax) {
+            strError = BadValue(pszOption, pszValue, "a whole number from 5 to 100");
+            return false;
+        }
+        settings.nNightBrightness = nValue;
         return true;
     case kOptionWindowId:
         if (!ParseWindowId(pszValue, options.nWindowId)) {

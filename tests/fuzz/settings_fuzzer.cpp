@@ -21,7 +21,9 @@ bool SameSettings(const ClockSettings& a, const ClockSettings& b)
     return a.nClock == b.nClock && a.bDisableOnMonitorOff == b.bDisableOnMonitorOff && a.bBellHours == b.bBellHours &&
            a.bBellHalfHours == b.bBellHalfHours && a.bBellQuarterHours == b.bBellQuarterHours &&
            a.bTicTac == b.bTicTac && a.bQuietHours == b.bQuietHours && a.nQuietFrom == b.nQuietFrom &&
-           a.nQuietUntil == b.nQuietUntil && a.nVolume == b.nVolume;
+           a.nQuietUntil == b.nQuietUntil && a.nVolume == b.nVolume && a.nMonitors == b.nMonitors &&
+           a.bKeepProportions == b.bKeepProportions && a.bPixelShift == b.bPixelShift && a.bNightDim == b.bNightDim &&
+           a.nNightBrightness == b.nNightBrightness && a.bNightWarm == b.bNightWarm;
 }
 
 } // namespace
@@ -58,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     ClockSettings reloaded;
     reloaded.nClock = ~settings.nClock;
     reloaded.nVolume = ~settings.nVolume;
+    reloaded.nNightBrightness = ~settings.nNightBrightness;
     for (const SettingValue& value : g_aSettingValues) {
         uint8_t abStored[kSettingBufferSize];
         const size_t nStored = EncodeSettingValue(value, settings, abStored);

@@ -2,9 +2,10 @@
 # The hack's options file for xscreensaver-settings against the program itself: the file is
 # well-formed XML; its settings are exactly those that `vantrel -help` lists in its first part
 # (one line a setting, its options first, its default last in brackets), each with the same
-# default, the same values or range; and every command line that the file can make is one that
+# default, the same values or range; every command line that the file can make is one that
 # the program accepts (it reads its options before it opens the display, so without a display
-# it ends with 1, never with 2, the status of a bad option).
+# it ends with 1, never with 2, the status of a bad option); and a number just outside a
+# slider's range is refused with 2 and one line that names the option.
 # usage: options_file.sh <vantrel program> <vantrel.xml>
 set -eu
 [ $# -eq 2 ] || { echo "usage: options_file.sh <vantrel program> <vantrel.xml>" >&2; exit 2; }
@@ -92,9 +93,17 @@ field '//select/option' '@arg-set' >>"$OUT/switches"
 while read -r args; do
   [ -z "$args" ] || accepted $args
 done <"$OUT/switches"
+refused() { # <option> <value>
+  env -u DISPLAY -u XSCREENSAVER_WINDOW "$program" "$1" "$2" >/dev/null 2>"$OUT/err" && status=0 || status=$?
+  if [ "$status" != 2 ] || [ "$(wc -l <"$OUT/err")" != 1 ] || ! grep -q -- "$1" "$OUT/err"; then
+    fail "$program $1 $2: exit $status, not 2 with one line naming $1: $(cat "$OUT/err")"
+  fi
+}
 field '//number' 'concat(@arg, " ", @low, " ", @high, " ", @default)' >"$OUT/numbers"
 while read -r option value low high default; do
   for v in "$low" "$high" "$default"; do accepted "$option" "$v"; done
+  refused "$option" $((low - 1))
+  refused "$option" $((high + 1))
 done <"$OUT/numbers"
 field '//string' '@arg' >"$OUT/strings"
 while read -r option value; do

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -39,6 +40,9 @@ TEST(HackOptions, NoOptionsGiveTheStoredDefaults)
     EXPECT_EQ(options.settings.nVolume, defaults.nVolume);
     EXPECT_EQ(options.settings.bKeepProportions, defaults.bKeepProportions);
     EXPECT_EQ(options.settings.bPixelShift, defaults.bPixelShift);
+    EXPECT_EQ(options.settings.bNightDim, defaults.bNightDim);
+    EXPECT_EQ(options.settings.nNightBrightness, defaults.nNightBrightness);
+    EXPECT_EQ(options.settings.bNightWarm, defaults.bNightWarm);
     EXPECT_EQ(options.action, kActionRun);
     EXPECT_FALSE(options.bRoot);
     EXPECT_EQ(options.nWindowId, 0u);
@@ -61,11 +65,14 @@ TEST(HackOptions, Switches)
         {"-quiet-hours", &ClockSettings::bQuietHours, true},
         {"--keep-proportions", &ClockSettings::bKeepProportions, true},
         {"-pixel-shift", &ClockSettings::bPixelShift, true},
+        {"-night-dim", &ClockSettings::bNightDim, true},
+        {"--night-warm", &ClockSettings::bNightWarm, true},
     };
-    bool ClockSettings::*const apFields[] = {&ClockSettings::bBellHours, &ClockSettings::bBellHalfHours,
+    bool ClockSettings::*const apFields[] = {&ClockSettings::bBellHours,       &ClockSettings::bBellHalfHours,
                                              &ClockSettings::bBellQuarterHours, &ClockSettings::bTicTac,
-                                             &ClockSettings::bQuietHours, &ClockSettings::bKeepProportions,
-                                             &ClockSettings::bPixelShift};
+                                             &ClockSettings::bQuietHours,       &ClockSettings::bKeepProportions,
+                                             &ClockSettings::bPixelShift,       &ClockSettings::bNightDim,
+                                             &ClockSettings::bNightWarm};
     for (const Case& c : aCases) {
         HackOptions options;
         std::string strError;
@@ -104,6 +111,16 @@ TEST(HackOptions, ValuedSettings)
     EXPECT_EQ(options.settings.nVolume, 100);
     EXPECT_EQ(options.settings.nQuietFrom, 0);
     EXPECT_EQ(options.settings.nQuietUntil, 23 * 60 + 59);
+
+    // The night brightness at both ends of its range, and the last one given winning.
+    for (const char* pszBrightness : {"5", "100", "30", "64"}) {
+        HackOptions night;
+        ASSERT_TRUE(Parse({"-night-brightness", "77", "--night-brightness", pszBrightness}, night, strError))
+            << pszBrightness << ": " << strError;
+        EXPECT_EQ(night.settings.nNightBrightness, std::atoi(pszBrightness));
+        EXPECT_FALSE(night.settings.bNightDim) << "the brightness alone does not switch the dimming on";
+        EXPECT_EQ(night.settings.nVolume, 100);
+    }
 }
 
 TEST(HackOptions, HostOptions)
@@ -154,6 +171,17 @@ TEST(HackOptions, BadOptionsNameTheCulprit)
         {{"-volume", "101"}, "\"101\" for -volume"},
         {{"-volume", "50%"}, "\"50%\" for -volume"},
         {{"-volume", " 5"}, "\" 5\" for -volume"},
+        {{"-night-brightness", "4"}, "\"4\" for -night-brightness"},
+        {{"-night-brightness", "0"}, "\"0\" for -night-brightness"},
+        {{"--night-brightness", "101"}, "\"101\" for --night-brightness"},
+        {{"-night-brightness", "1000"}, "\"1000\" for -night-brightness"},
+        {{"-night-brightness", "-30"}, "\"-30\" for -night-brightness"},
+        {{"-night-brightness", "30%"}, "\"30%\" for -night-brightness"},
+        {{"-night-brightness", ""}, "\"\" for -night-brightness"},
+        {{"-night-brightness", "3O"}, "\"3O\" for -night-brightness"},
+        {{"-night-dim", "-night-brightness"}, "-night-brightness needs a value"},
+        {{"-no-night-brightness"}, "\"-no-night-brightness\""},
+        {{"-night-dim=1"}, "\"-night-dim=1\""},
         {{"-quiet-from", "24:00"}, "\"24:00\" for -quiet-from"},
         {{"-quiet-from", "7"}, "\"7\" for -quiet-from"},
         {{"-quiet-until", "07:60"}, "\"07:60\" for -quiet-until"},

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(SettingsCodec, TableNamesAndOrder)
     const char* apszNames[] = {"Clock",       "Disable on monitor turn off", "Bell hours", "Bell half-hours",
                                "Bell quart-hours", "TicTac", "Quiet hours", "Quiet from", "Quiet until",
                                "Volume", "Monitors", "Keep proportions",
-                               "Pixel shift"};
+                               "Pixel shift", "Night dim", "Night brightness", "Night warm"};
     for (int i = 0; i < kSettingValueCount; ++i)
         EXPECT_STREQ(g_aSettingValues[i].pszName, apszNames[i]);
     EXPECT_EQ(g_aSettingValues[0].kind, kSettingDword);
@@ -99,6 +100,56 @@ TEST(SettingsCodec, QuietHoursAndVolume)
     EXPECT_EQ(Decode(0, abLarge, 4).nClock, 1000000);
 }
 
+TEST(SettingsCodec, NightValues)
+{
+    const ClockSettings defaults;
+    EXPECT_FALSE(defaults.bNightDim);
+    EXPECT_EQ(defaults.nNightBrightness, 30);
+    EXPECT_FALSE(defaults.bNightWarm);
+    EXPECT_EQ(g_aSettingValues[13].kind, kSettingFlag);
+    EXPECT_EQ(g_aSettingValues[14].kind, kSettingDword);
+    EXPECT_EQ(g_aSettingValues[15].kind, kSettingFlag);
+
+    // Each row: the bytes stored for one value and what its field reads; the other fields keep
+    // their defaults, so that a row read into the wrong field shows.
+    struct Case {
+        int nValue;
+        const char* pszData;
+        size_t nSize;
+        int32_t nExpected; // the number read, or for a flag 0 or 1
+    };
+    const Case aCases[] = {
+        {13, "1", 2, 1},         {13, "0", 2, 0},          {13, "10", 3, 1},         {13, "true", 5, 0},
+        {13, "\x01\0\0\0", 4, 0}, // the DWORD 1
+        {13, "", 0, 0},          {15, "1", 2, 1},          {15, "0", 2, 0},          {15, "1\0\0", 4, 1},
+        {15, "\x31\0\0\0", 4, 1}, // the DWORD 0x31, whose first byte is '1'
+        {15, "", 0, 0},
+        {14, "\x05\0\0\0", 4, 5},     // the lowest brightness
+        {14, "\x64\0\0\0", 4, 100},   // the highest
+        {14, "\x04\0\0\0", 4, 30},    // out of range: the default
+        {14, "\x65\0\0\0", 4, 30},    // 101
+        {14, "\0\0\0\0", 4, 30},      // 0 would be a black clock
+        {14, "\xFF\xFF\xFF\xFF", 4, 30}, // -1
+        {14, "\x05\0\0\x80", 4, 30},  // a large negative number with the low byte 5
+        {14, "\x05\x01\0\0", 4, 30},  // 261: the low byte alone would be in range
+        {14, "\x32", 1, 50},            // short: the missing bytes read as zero
+        {14, "", 0, 30},                 // no data bytes: 0, out of range
+        {14, "5", 2, 53},                // the string "5": its character code, in range
+        {14, "50", 3, 30},               // the string "50": 0x3035, out of range
+        {14, "\x14\0\0\0\x09\x09\x09\x09", 8, 20}, // a QWORD's first four bytes
+    };
+    for (const Case& c : aCases) {
+        const ClockSettings settings = Decode(c.nValue, c.pszData, c.nSize);
+        const int32_t anRead[] = {settings.bNightDim, settings.nNightBrightness, settings.bNightWarm};
+        for (int nField = 0; nField < 3; ++nField) {
+            const int32_t anDefault[] = {defaults.bNightDim, defaults.nNightBrightness, defaults.bNightWarm};
+            const int32_t nWanted = 13 + nField == c.nValue ? c.nExpected : anDefault[nField];
+            EXPECT_EQ(anRead[nField], nWanted) << g_aSettingValues[c.nValue].pszName << " stored as " << c.nSize
+                                               << " bytes, field " << nField;
+        }
+    }
+}
+
 TEST(SettingsCodec, DataLongerThanTheBufferIsUnreadable)
 {
     // 64 bytes fill the buffer exactly and still read; from 65 bytes on the field is left alone,
@@ -147,6 +198,15 @@ TEST(SettingsCodec, EncodesWhatItDecodes)
     EXPECT_EQ(std::memcmp(abData, "\x9F\x05\0\0", 4), 0);
     ASSERT_EQ(EncodeSettingValue(g_aSettingValues[9], settings, abData), 4u);
     EXPECT_EQ(std::memcmp(abData, "\x25\0\0\0", 4), 0);
+
+    settings.bNightDim = true;
+    settings.nNightBrightness = 5;
+    const std::pair<int, std::string> aNight[] = {
+        {13, std::string("1\0", 2)}, {14, std::string("\x05\0\0\0", 4)}, {15, std::string("0\0", 2)}};
+    for (const auto& [nValue, bytes] : aNight) {
+        const size_t nSize = EncodeSettingValue(g_aSettingValues[nValue], settings, abData);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(abData), nSize), bytes) << g_aSettingValues[nValue].pszName;
+    }
 }
 
 } // namespace

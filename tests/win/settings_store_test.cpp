@@ -109,6 +109,9 @@ TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyAndGivesTheDefaults)
     EXPECT_EQ(settings.nClock, 0);
     EXPECT_TRUE(settings.bDisableOnMonitorOff && settings.bBellHours && settings.bBellHalfHours &&
                 settings.bBellQuarterHours && settings.bTicTac);
+    EXPECT_FALSE(settings.bNightDim);
+    EXPECT_EQ(settings.nNightBrightness, 30);
+    EXPECT_FALSE(settings.bNightWarm);
     HKEY hKey;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &hKey), ERROR_SUCCESS);
     DWORD nValues = 99;
@@ -240,6 +243,31 @@ TEST_F(SettingsStoreTest, NewerValuesOfEveryTypeAndSize)
         {"Keep proportions", REG_BINARY, {0x31}, 1},
         {"Keep proportions", REG_EXPAND_SZ, Bytes("10", 3), 1},
         {"Keep proportions", REG_SZ, Bytes(std::string(65, '1').c_str(), 65), 0},
+        {"Night dim", REG_SZ, Bytes("1", 2), 1},
+        {"Night dim", REG_SZ, Bytes("0", 2), 0},
+        {"Night dim", REG_SZ, Bytes("true", 5), 0},
+        {"Night dim", REG_DWORD, {1, 0, 0, 0}, 0},
+        {"Night dim", REG_BINARY, {0x31}, 1},
+        {"Night dim", REG_BINARY, {}, 0},
+        {"Night dim", REG_SZ, Bytes(std::string(65, '1').c_str(), 65), 0},
+        {"Night brightness", REG_DWORD, {5, 0, 0, 0}, 5},
+        {"Night brightness", REG_DWORD, {100, 0, 0, 0}, 100},
+        {"Night brightness", REG_DWORD, {4, 0, 0, 0}, 30},    // out of range
+        {"Night brightness", REG_DWORD, {101, 0, 0, 0}, 30},
+        {"Night brightness", REG_DWORD, {0, 0, 0, 0}, 30},
+        {"Night brightness", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, 30},
+        {"Night brightness", REG_BINARY, {50}, 50},           // short: the missing bytes read as zero
+        {"Night brightness", REG_BINARY, {}, 30},             // no data: 0, out of range
+        {"Night brightness", REG_QWORD, {20, 0, 0, 0, 9, 9, 9, 9}, 20},
+        {"Night brightness", REG_SZ, Bytes("5", 2), 53},      // '5' is 0x35: 53, in range
+        {"Night brightness", REG_SZ, Bytes("50", 3), 30},     // 0x3035: out of range
+        {"Night brightness", REG_BINARY, std::vector<uint8_t>(65, 50), 30},
+        {"Night warm", REG_SZ, Bytes("1", 2), 1},
+        {"Night warm", REG_SZ, Bytes("10", 3), 1},
+        {"Night warm", REG_DWORD, {1, 0, 0, 0}, 0},
+        {"Night warm", REG_MULTI_SZ, Bytes("1\0\0", 4), 1},
+        {"Night warm", REG_EXPAND_SZ, Bytes("0", 2), 0},
+        {"Night warm", REG_SZ, Bytes(std::string(65, '1').c_str(), 65), 0},
     };
     for (const Case& c : aCases) {
         RegDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
@@ -253,9 +281,19 @@ TEST_F(SettingsStoreTest, NewerValuesOfEveryTypeAndSize)
                               : std::string(c.pszName) == "Quiet until" ? settings.nQuietUntil
                               : std::string(c.pszName) == "Monitors"    ? settings.nMonitors
                               : std::string(c.pszName) == "Keep proportions" ? settings.bKeepProportions
+                              : std::string(c.pszName) == "Night dim"        ? settings.bNightDim
+                              : std::string(c.pszName) == "Night brightness" ? settings.nNightBrightness
+                              : std::string(c.pszName) == "Night warm"       ? settings.bNightWarm
                                                                          : settings.nVolume;
         EXPECT_EQ(nRead, c.nExpected) << row;
         EXPECT_TRUE(settings.bBellHours && settings.bTicTac && settings.nClock == 0) << row << ": nothing else lost";
+        // The night values are missing unless the row stores one: they read as their defaults.
+        if (std::string(c.pszName) != "Night dim")
+            EXPECT_FALSE(settings.bNightDim) << row;
+        if (std::string(c.pszName) != "Night brightness")
+            EXPECT_EQ(settings.nNightBrightness, 30) << row;
+        if (std::string(c.pszName) != "Night warm")
+            EXPECT_FALSE(settings.bNightWarm) << row;
     }
 }
 
@@ -314,6 +352,42 @@ TEST_F(SettingsStoreTest, QuietHoursAndVolumeRoundTrip)
     ASSERT_TRUE(ReadValue("Quiet until", nType, data));
     EXPECT_EQ(nType, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(data, (std::vector<uint8_t>{0x9F, 0x05, 0, 0}));
+}
+
+TEST_F(SettingsStoreTest, NightValuesRoundTripInTheirStoredForm)
+{
+    struct Case {
+        bool bDim;
+        int32_t nBrightness;
+        bool bWarm;
+    };
+    for (const Case& c : {Case{true, 5, false}, Case{false, 100, true}, Case{true, 30, true}, Case{false, 64, false}}) {
+        const std::string row = std::to_string(c.bDim) + " " + std::to_string(c.nBrightness) + " " +
+                                std::to_string(c.bWarm);
+        ClockSettings saved;
+        saved.bNightDim = c.bDim;
+        saved.nNightBrightness = c.nBrightness;
+        saved.bNightWarm = c.bWarm;
+        ASSERT_TRUE(SaveSettings(saved)) << row;
+        ClockSettings loaded;
+        loaded.nNightBrightness = 77;
+        ASSERT_TRUE(LoadSettings(loaded)) << row;
+        EXPECT_EQ(loaded.bNightDim, c.bDim) << row;
+        EXPECT_EQ(loaded.nNightBrightness, c.nBrightness) << row;
+        EXPECT_EQ(loaded.bNightWarm, c.bWarm) << row;
+        EXPECT_FALSE(loaded.bQuietHours) << row << ": dimming is not the sounds' quiet hours";
+        DWORD nType = 0;
+        std::vector<uint8_t> data;
+        ASSERT_TRUE(ReadValue("Night dim", nType, data)) << row;
+        EXPECT_EQ(nType, static_cast<DWORD>(REG_SZ)) << row;
+        EXPECT_EQ(data, Bytes(c.bDim ? "1" : "0", 2)) << row;
+        ASSERT_TRUE(ReadValue("Night brightness", nType, data)) << row;
+        EXPECT_EQ(nType, static_cast<DWORD>(REG_DWORD)) << row;
+        EXPECT_EQ(data, (std::vector<uint8_t>{static_cast<uint8_t>(c.nBrightness), 0, 0, 0})) << row;
+        ASSERT_TRUE(ReadValue("Night warm", nType, data)) << row;
+        EXPECT_EQ(nType, static_cast<DWORD>(REG_SZ)) << row;
+        EXPECT_EQ(data, Bytes(c.bWarm ? "1" : "0", 2)) << row;
+    }
 }
 
 } // namespace

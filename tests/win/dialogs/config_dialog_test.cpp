@@ -5,6 +5,7 @@
 #include "shell/saver_host.h"
 #include "dialog_driver.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -186,6 +187,9 @@ TEST_P(ConfigDialogTest, OkStoresExactlyWhatIsShownDisabledBoxesIncluded)
         {"Monitors", {REG_DWORD, DwordBytes(0)}},
         {"Keep proportions", {REG_SZ, SzBytes("0")}},
         {"Pixel shift", {REG_SZ, SzBytes("0")}},
+        {"Night dim", {REG_SZ, SzBytes("0")}},
+        {"Night brightness", {REG_DWORD, DwordBytes(30)}},
+        {"Night warm", {REG_SZ, SzBytes("0")}},
     };
     EXPECT_EQ(ReadSettingsKey(), expected);
 }
@@ -199,6 +203,8 @@ TEST_P(ConfigDialogTest, CancelTheCloseBoxAndEscapeStoreNothing)
         {"Bell hours", {REG_DWORD, DwordBytes(1)}},
         {"Bell half-hours", {REG_SZ, SzBytes("true")}},
         {"TicTac", {REG_BINARY, {'1'}}},
+        {"Night brightness", {REG_BINARY, {50}}},
+        {"Night warm", {REG_SZ, SzBytes("10")}},
         {"Unrelated", {REG_SZ, SzBytes("kept")}},
     };
     enum Way { kCancelButton, kCloseBox, kEscape };
@@ -214,6 +220,13 @@ TEST_P(ConfigDialogTest, CancelTheCloseBoxAndEscapeStoreNothing)
         ClickButton(hDialog, IDC_BELL_QUARTERS);
         ClickButton(hDialog, IDC_TICTAC);
         SendMessageA(GetDlgItem(hDialog, IDC_CLOCK), CB_SETCURSEL, 2, 0);
+        // The night controls changed too: the dimming on, the warm colours off, another brightness.
+        EXPECT_EQ(SendMessageA(GetDlgItem(hDialog, IDC_NIGHT_BRIGHTNESS), TBM_GETPOS, 0, 0), 50);
+        ClickButton(hDialog, IDC_NIGHT_DIM);
+        ClickButton(hDialog, IDC_NIGHT_WARM);
+        EXPECT_EQ(IsDlgButtonChecked(hDialog, IDC_NIGHT_DIM), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(hDialog, IDC_NIGHT_WARM), BST_UNCHECKED);
+        SendMessageA(GetDlgItem(hDialog, IDC_NIGHT_BRIGHTNESS), TBM_SETPOS, TRUE, 80);
         switch (way) {
         case kCancelButton:
             ClickButton(hDialog, IDCANCEL);

@@ -191,7 +191,7 @@ std::vector<DWORD> LaidOut(HDC hFontDC, const std::wstring& text, int nWidth, bo
 // The texts of a dialog's controls that the dialog's font lacks a glyph for or that do not fit
 // their controls, measured in that font with the system's own measuring: a button's ideal size
 // (BCM_GETIDEALSIZE, for a multi-line one at its own width, whose lines must then break between
-// words only), a static's text laid out with its word breaks in its width, a group box's
+// words only; a push button's text also with a margin inside its frame), a static's text laid out with its word breaks in its width, a group box's
 // caption on its frame, a drop-down list's entries in its item box.
 std::vector<std::string> TextsNotShownWhole(HWND hDialog)
 {
@@ -226,6 +226,18 @@ std::vector<std::string> TextsNotShownWhole(HWND hDialog)
             SendMessageW(hControl, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&need));
             if (need.cx > have.cx || need.cy > have.cy)
                 misfits.push_back(Misfit(hControl, text, need, have));
+            const DWORD nType = nStyle & BS_TYPEMASK;
+            if ((nType == BS_PUSHBUTTON || nType == BS_DEFPUSHBUTTON) && !(nStyle & BS_MULTILINE)) {
+                // NOTE: Wine's ideal size of a push button is its text and a pixel either side,
+                // so a text that runs into the button's frame still fits by it. The frame and
+                // the focus rectangle inside it take 3 pixels on each side; the text shows a
+                // margin when it leaves 2 more on each side.
+                SIZE extent = {};
+                GetTextExtentPoint32W(hDC, text.c_str(), static_cast<int>(text.size()), &extent);
+                const SIZE needWithMargins = {extent.cx + 2 * (3 + 2), extent.cy};
+                if (needWithMargins.cx > have.cx)
+                    misfits.push_back(Misfit(hControl, text, needWithMargins, have) + " (margins included)");
+            }
             if (nStyle & BS_MULTILINE) {
                 // NOTE: Wine also breaks a line after "?", which cuts "??H45" in two. The width
                 // of the text's lines is the control's less what the button puts around its
