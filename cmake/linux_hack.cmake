@@ -15,6 +15,8 @@ if(VANTREL_TESTS)
   add_executable(test_window tests/linux/test_window.cpp)
   target_compile_options(test_window PRIVATE -Wall -Wextra)
   target_link_libraries(test_window PRIVATE OpenGL::GLX X11::X11)
+  # Preloaded into the hack, a GL library that gives no display list: every clock fails to start.
+  add_library(no_lists SHARED tests/linux/no_lists.c)
   # Starts displays of its own, so it needs none from the caller.
   add_test(NAME linux.hack COMMAND ${CMAKE_SOURCE_DIR}/tests/linux/hack.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(linux.hack PROPERTIES TIMEOUT 300)

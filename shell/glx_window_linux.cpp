@@ -40,9 +40,10 @@ constexpr int kGlxBadDrawable = 2;
 constexpr int kGlxBadCurrentWindow = 5;
 constexpr int kGlxBadWindow = 12;
 
-// Someone else's window may go at any moment, start-up included: XScreenSaver destroys or unmaps
-// its window at unblanking, whatever the hack is doing. X then reports what the hack does with
-// that window as errors, asynchronously; those errors mean "the window went", not a fault.
+// Someone else's window may go at any moment, start-up included: XScreenSaver destroys its window
+// at unblanking, whatever the hack is doing. X then reports what the hack does with that window
+// as errors, asynchronously; those errors mean "the window went", not a fault. An unmapped window
+// has not gone: a host may map it late, or hide a preview for a moment.
 struct WindowWatch {
     Display* pDisplay = nullptr;   // the hack's connection
     Window window = 0;             // someone else's window drawn on; 0 before it was looked at
@@ -97,22 +98,20 @@ int OnXError(Display* pDisplay, XErrorEvent* pEvent)
     return s_watch.pfnReport(pDisplay, pEvent);
 }
 
-// Follows the window on a connection of its own, so that its unmapping or destruction is seen
-// whatever the hack's loop is doing, until the process ends. It may have gone or been unmapped
-// already, before it was followed.
+// Follows the window on a connection of its own, so that its destruction is seen whatever the
+// hack's loop is doing, until the process ends. It may have gone already, before it was followed.
 void WatchWindow(Display* pWatch, Window window)
 {
     XSelectInput(pWatch, window, StructureNotifyMask);
     XWindowAttributes attributes = {};
-    if (!XGetWindowAttributes(pWatch, window, &attributes) || attributes.map_state == IsUnmapped) {
+    if (!XGetWindowAttributes(pWatch, window, &attributes)) {
         NoteWindowGone();
         return;
     }
     for (;;) {
         XEvent event;
         XNextEvent(pWatch, &event);
-        if ((event.type == UnmapNotify && event.xunmap.window == window) ||
-            (event.type == DestroyNotify && event.xdestroywindow.window == window)) {
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
             NoteWindowGone();
             return;
         }
@@ -130,7 +129,7 @@ bool WindowWent(Display* pDisplay)
     const Status nStatus = XGetWindowAttributes(pDisplay, s_watch.window, &attributes);
     XSync(pDisplay, False);
     s_watch.bLooking = false;
-    return !nStatus || s_watch.nLastError != 0 || attributes.map_state == IsUnmapped;
+    return !nStatus || s_watch.nLastError != 0;
 }
 
 std::string WindowName(Window window)

@@ -21,8 +21,8 @@ struct GlxWindow {
     int nBufferAge = -1;          // whether GLX reports the back buffer's age: -1 not asked yet
 };
 
-// From now on, someone else's window going (destroyed or unmapped, seen as an event or as X
-// errors about it) calls pfnGone, once, on whichever thread sees it first: the watch's own, or
+// From now on, someone else's window going (destroyed, seen as an event or as X errors about it;
+// an unmapped window has not gone) calls pfnGone, once, on whichever thread sees it first: the watch's own, or
 // the one whose X request failed, inside Xlib's error handler. pfnGone may end the process.
 // Other X errors are still reported by Xlib's handler (the error, then exit 1). With
 // bDaemonWindow (XScreenSaver's window), a window already missing at the first look went too,

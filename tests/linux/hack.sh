@@ -2,7 +2,7 @@
 # The Linux hack on Xvfb with Mesa, with no sound server: each clock at a faked 10:08:30 on a
 # window of its own, on a window given by -window-id and on XScreenSaver's (XSCREENSAVER_WINDOW
 # with --root), each screenshot against the generator's composed picture; how each ends (a key,
-# its window going, destroyed or unmapped at any moment from before its start on, quietly;
+# its window going, destroyed at any moment from before its start on, quietly, and not unmapped;
 # XScreenSaver's unblanking at any moment; SIGTERM as it starts up, before it draws anything, and
 # SIGTERM with the time it takes); bad options, no display and no OpenGL; -register run twice.
 # usage: tests/linux/hack.sh <linux build dir>
@@ -235,8 +235,8 @@ check "SIGTERM as it starts up: status 0 ($EXITED), nothing written ($(cat "$OUT
 kill "$TOOL"
 
 # XScreenSaver's window going under the hack at any moment, start-up included: destroyed (its
-# program ends), unmapped, or unblanked as the daemon does it (the window unmapped, SIGTERM, the
-# window destroyed; the signal only once the hack catches it). The hack ends at once, with
+# program ends), or unblanked as the daemon does it (the window unmapped, SIGTERM, the window
+# destroyed; the signal only once the hack catches it). The hack ends at once, with
 # status 0 and nothing on standard error or output. Each row: how the window goes, and when:
 # before the hack starts, a pause after it starts (0: at once), or once the clock is drawn on it.
 while read -r how when; do
@@ -254,12 +254,10 @@ while read -r how when; do
   went=$(date +%s%N)
   case $how in
     destroyed) kill "$TOOL" 2>/dev/null || true ;;
-    unmapped) xdotool windowunmap "$FOREIGN" ;;
     unblanked) xdotool windowunmap "$FOREIGN"; kill -TERM "$PID"; kill "$TOOL" ;;
   esac
   wait_end "$PID" 5
   gone_ms=$((($(date +%s%N) - went) / 1000000))
-  [ "$how" != unmapped ] || kill "$TOOL"
   check "window $how ($when): status 0 ($EXITED) after $gone_ms ms, nothing written ($(cat "$OUT/gone.log"))" \
     [ "$EXITED" = 0 -a ! -s "$OUT/gone.log" ]
 done <<'EOF'
@@ -271,14 +269,56 @@ destroyed 0.1
 destroyed 0.2
 destroyed 0.4
 destroyed drawn
-unmapped 0.1
-unmapped drawn
 unblanked 0
 unblanked 0.05
 unblanked 0.1
 unblanked 0.2
 unblanked 0.4
 unblanked drawn
+EOF
+
+# A clock that fails to start (no display list to be had) draws nothing on its window, and ends
+# as usual.
+start_window 320 240
+LD_PRELOAD=$BUILD/libno_lists.so XSCREENSAVER_WINDOW=$FOREIGN "$HACK" --root -clock 0 >"$OUT/no-lists.log" 2>&1 &
+PID=$!
+track "$PID"
+catches_term "$PID" || echo "SIGTERM not caught within 5 s"
+sleep 2
+lit=$(import -window "$FOREIGN" -colorspace gray -format '%[fx:maxima]' info:)
+kill -TERM "$PID"
+wait_end "$PID" 5
+check "a clock that fails to start: nothing drawn (brightest $lit), status 0 ($EXITED) at SIGTERM" \
+  [ "$lit" = 0 -a "$EXITED" = 0 ]
+kill "$TOOL"
+
+# An unmapped window has not gone: a host that hides its window for a moment (a preview) finds
+# the clock on it when it shows it again, and one that maps its window late finds the clock
+# there once it does; only the window's destruction ends the hack.
+running() { kill -0 "$1" 2>/dev/null && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+while read -r how; do
+  start_window 320 240
+  [ "$how" != late ] || xdotool windowunmap --sync "$FOREIGN"
+  XSCREENSAVER_WINDOW=$FOREIGN "$HACK" --root -clock 1 >"$OUT/hidden.log" 2>&1 &
+  PID=$!
+  track "$PID"
+  if [ "$how" = hidden ]; then
+    drawn "$FOREIGN" || echo "nothing drawn on the window within 15 s"
+    xdotool windowunmap --sync "$FOREIGN"
+  fi
+  sleep 1
+  alive=no
+  ! running "$PID" || alive=yes
+  xdotool windowmap --sync "$FOREIGN"
+  shown=no
+  ! drawn "$FOREIGN" || shown=yes
+  kill "$TOOL"
+  wait_end "$PID" 5
+  check "window $how: running while unmapped ($alive), the clock drawn once mapped ($shown), ended with its window: status 0 ($EXITED), nothing written ($(cat "$OUT/hidden.log"))" \
+    [ "$alive" = yes -a "$shown" = yes -a "$EXITED" = 0 -a ! -s "$OUT/hidden.log" ]
+done <<'EOF'
+hidden
+late
 EOF
 
 # The alarm clock on XScreenSaver's window, as the daemon starts a hack: --root, and the window
