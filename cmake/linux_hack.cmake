@@ -1,21 +1,17 @@
 # The Linux hack: the program vantrel on the clocks' Linux library, and its tests on Xvfb.
 find_package(X11 REQUIRED)
 
-add_executable(vantrel
-  clocks/clock_factory.cpp
-  shell/buffer_probe.cpp
+vantrel_add_program(vantrel
   shell/glx_window_linux.cpp
   shell/hack_main_linux.cpp
   shell/hack_shell_linux.cpp)
-target_compile_options(vantrel PRIVATE -Wall -Wextra)
-target_link_libraries(vantrel PRIVATE vantrel_clocks_linux OpenGL::GLX X11::X11)
+target_link_libraries(vantrel PRIVATE OpenGL::GLX X11::X11)
 install(TARGETS vantrel RUNTIME DESTINATION libexec/xscreensaver)
 
 if(VANTREL_TESTS)
   # A window of another program's, for the hack to draw on (as XScreenSaver's is).
   add_executable(test_window tests/linux/test_window.cpp)
-  target_compile_options(test_window PRIVATE -Wall -Wextra)
-  target_link_libraries(test_window PRIVATE OpenGL::GLX X11::X11)
+  target_link_libraries(test_window PRIVATE OpenGL::GLX X11::X11 vantrel_warnings)
   # Starts displays of its own, so it needs none from the caller.
   add_test(NAME linux.hack COMMAND ${CMAKE_SOURCE_DIR}/tests/linux/hack.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(linux.hack PROPERTIES TIMEOUT 300)
