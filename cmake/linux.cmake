@@ -4,9 +4,9 @@ enable_language(ASM)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 find_package(Threads REQUIRED)
 
-# The shared sources take OpenGL through the platform's header (clocks/gl_api_linux.h).
+# The shared sources take OpenGL through the platform's header (assets/gl_api_linux.h).
 set(VANTREL_PLATFORM linux)
-configure_file(${CMAKE_SOURCE_DIR}/clocks/gl_api.h.in ${CMAKE_BINARY_DIR}/generated/gl_api.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/assets/gl_api.h.in ${CMAKE_BINARY_DIR}/generated/gl_api.h @ONLY)
 include(${CMAKE_SOURCE_DIR}/cmake/embedded_files.cmake)
 
 # The clocks for Linux: the shared sources, Linux's side of each seam (the *_linux and *_posix

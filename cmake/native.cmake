@@ -15,6 +15,8 @@ if(VANTREL_TESTS)
   # The committed assets must be exactly what the generator makes today.
   add_test(NAME assets.deterministic
     COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-assets.sh $<TARGET_FILE:assetgen> ${CMAKE_SOURCE_DIR})
+  # No include climbs from a lower layer of the product's folders into a higher one.
+  add_test(NAME layers.includes COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-layers.sh ${CMAKE_SOURCE_DIR})
 endif()
 
 # Finds known sounds in a recording: used by the end-to-end sound tests.

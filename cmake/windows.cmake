@@ -19,9 +19,9 @@ set(CMAKE_C_FLAGS "${CMAKE_C_FLAGS} ${VANTREL_PREFIX_MAPS}")
 set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} ${VANTREL_PREFIX_MAPS}")
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -Wl,--no-insert-timestamp")
 
-# The shared sources take OpenGL through the platform's header (clocks/gl_api_win32.h).
+# The shared sources take OpenGL through the platform's header (assets/gl_api_win32.h).
 set(VANTREL_PLATFORM win32)
-configure_file(${CMAKE_SOURCE_DIR}/clocks/gl_api.h.in ${CMAKE_BINARY_DIR}/generated/gl_api.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/assets/gl_api.h.in ${CMAKE_BINARY_DIR}/generated/gl_api.h @ONLY)
 
 # Everything of the saver except its entry point and the model factory, so that tests can link it:
 # the clocks' shared sources, Windows' side of their seams (the *_win32 files), the settings'
