@@ -57,10 +57,12 @@ test: deps-bench x64 x86 native linux fuzzers
 test-xscreensaver: deps-bench linux native
 	sh -c '. tests/bench/bench-env.sh; VANTREL_NO_WINE=1 bench_start build/linux && ctest --test-dir build/linux -R "^linux\.xscreensaver$$" --output-on-failure --timeout 600; s=$$?; bench_stop; exit $$s'
 
-# Runs each fuzz target for FUZZ_SECONDS from its committed corpus; findings go to build/fuzz/runs/.
+# Runs each fuzz target (tests/fuzz/<name>_fuzzer.cpp, as cmake/fuzz.cmake finds them) for
+# FUZZ_SECONDS from its committed corpus; findings go to build/fuzz/runs/.
 FUZZ_SECONDS ?= 300
+FUZZ_TARGETS = $(patsubst tests/fuzz/%_fuzzer.cpp,%,$(wildcard tests/fuzz/*_fuzzer.cpp))
 fuzz: fuzzers
-	@status=0; for name in host_args png settings wave; do \
+	@status=0; for name in $(FUZZ_TARGETS); do \
 	  tests/fuzz/run-fuzzer.sh build/fuzz/$${name}_fuzzer tests/fuzz/corpus/$$name $(FUZZ_SECONDS) \
 	    build/fuzz/runs/$$name || status=1; \
 	done; exit $$status

@@ -1,31 +1,18 @@
 # The frame-cost benchmark of the three clocks: a console program that drives the real shell
 # functions and the real models, with the saver's resources linked in so that the textures go
 # through the same loading path. Run it with tests/bench/run-bench.sh; it is not a ctest test.
-add_executable(frame_bench
+vantrel_add_program(frame_bench
   ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp
   ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp
-  ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
-  ${VANTREL_RC})
-target_compile_options(frame_bench PRIVATE ${VANTREL_WARNINGS})
-target_link_libraries(frame_bench PRIVATE vantrel_win)
+  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp)
 
 # The clock on every monitor against the main monitor alone (tests/bench/run-bench.sh runs it
 # after the frame benchmark, with two and three monitors).
-add_executable(views_bench
+vantrel_add_program(views_bench
   ${CMAKE_SOURCE_DIR}/bench/views_bench.cpp
   ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp
-  ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
-  ${VANTREL_RC})
-target_compile_options(views_bench PRIVATE ${VANTREL_WARNINGS})
-target_link_libraries(views_bench PRIVATE vantrel_win)
+  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp)
 
 # Frames swapped per second and the share of a core of the running saver, with unchanged frames
 # left out and with every frame drawn (tests/bench/run-frame-rate.sh).
-add_executable(frame_rate_bench
-  ${CMAKE_SOURCE_DIR}/bench/frame_rate_bench.cpp
-  ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
-  ${VANTREL_RC})
-target_compile_options(frame_rate_bench PRIVATE ${VANTREL_WARNINGS})
-target_link_libraries(frame_rate_bench PRIVATE vantrel_win)
+vantrel_add_program(frame_rate_bench ${CMAKE_SOURCE_DIR}/bench/frame_rate_bench.cpp)

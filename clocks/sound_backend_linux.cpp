@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr unsigned kAsyncFlag = kPlayAsync & ~kPlaySync;    // SND_ASYNC
-constexpr unsigned kLoopFlag = kPlayAsyncLoop & ~kPlayAsync; // SND_LOOP
+constexpr unsigned kAsyncFlag = kPlayAsync & ~kPlaySync;    // returns at once
+constexpr unsigned kLoopFlag = kPlayAsyncLoop & ~kPlayAsync; // repeats until stopped
 
 // A server that has not answered by then counts as none.
 constexpr pa_usec_t kConnectTimeout = 1500 * PA_USEC_PER_MSEC;

@@ -4,6 +4,7 @@
 #include "clocks/sound_backend.h"
 
 #include "assets/embedded_data.h"
+#include "clocks/sound_player.h"
 #include "clocks/wave_volume.h"
 
 #include <map>
@@ -87,19 +88,30 @@ const std::vector<uint8_t>& ScaledSound(int nId, int nVolume)
     return found->second;
 }
 
+// The system player's flags for the kPlay flags of sound_player.h, without the sound's source.
+DWORD PlayerFlags(unsigned nFlags)
+{
+    DWORD nPlayer = 0;
+    if (nFlags & kPlayAsync)
+        nPlayer |= SND_ASYNC;
+    if (nFlags & kPlayAsyncLoop & ~kPlayAsync)
+        nPlayer |= SND_LOOP;
+    return nPlayer;
+}
+
 } // namespace
 
 void BackendPlaySound(int nId, unsigned nFlags, int nVolume)
 {
     if (nVolume >= kFullVolume) {
-        PlaySoundA(MAKEINTRESOURCEA(nId), nullptr, nFlags);
+        PlaySoundA(MAKEINTRESOURCEA(nId), nullptr, SND_RESOURCE | PlayerFlags(nFlags));
         return;
     }
     // A sound that cannot be scaled is not played: at a lowered volume silence is the safer
     // fault than the full level.
     const std::vector<uint8_t>& wave = ScaledSound(nId, nVolume);
     if (!wave.empty())
-        PlaySoundA(reinterpret_cast<LPCSTR>(wave.data()), nullptr, (nFlags & ~SND_RESOURCE) | SND_MEMORY);
+        PlaySoundA(reinterpret_cast<LPCSTR>(wave.data()), nullptr, SND_MEMORY | PlayerFlags(nFlags));
 }
 
 void BackendStopSound() { PlaySoundA(nullptr, nullptr, 0); }

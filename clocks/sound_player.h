@@ -3,10 +3,13 @@
 // process; a new request stops the one playing.
 #pragma once
 
-// The values of the Windows sound player's flags, which every backend takes.
-constexpr unsigned kPlaySync = 0x40004;        // SND_RESOURCE
-constexpr unsigned kPlayAsync = 0x40005;       // SND_RESOURCE | SND_ASYNC
-constexpr unsigned kPlayAsyncLoop = 0x4000D;   // SND_RESOURCE | SND_ASYNC | SND_LOOP
+// How a sound plays, in bits of our own that each backend maps to its platform's player: at
+// once or not (kPlayAsync), and over and over (kPlayAsyncLoop adds its bit to kPlayAsync's).
+enum SoundPlayFlags : unsigned {
+    kPlaySync = 0,      // returns when the sound has ended or has been stopped
+    kPlayAsync = 1,     // returns at once
+    kPlayAsyncLoop = 3, // returns at once; the sound repeats without a gap until stopped
+};
 
 void PlayClockSound(int nId, unsigned nFlags);
 void StopClockSound();

@@ -5,11 +5,16 @@ target_compile_options(vantrel_core PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=
 
 set(VANTREL_FUZZ_TEST_SECONDS 20 CACHE STRING "Seconds that each fuzz target runs in the tests")
 enable_testing()
-foreach(name host_args png settings wave)
-  add_executable(${name}_fuzzer tests/fuzz/${name}_fuzzer.cpp)
-  target_compile_options(${name}_fuzzer PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer -Wall -Wextra)
+# A target per tests/fuzz/<name>_fuzzer.cpp, its corpus in tests/fuzz/corpus/<name> (make fuzz
+# finds them the same way).
+file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzzer.cpp)
+foreach(source ${fuzz_sources})
+  get_filename_component(name ${source} NAME_WE)
+  string(REGEX REPLACE "_fuzzer$" "" name ${name})
+  add_executable(${name}_fuzzer ${source})
+  target_compile_options(${name}_fuzzer PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer)
   target_link_options(${name}_fuzzer PRIVATE ${VANTREL_FUZZ_SANITIZE} -fsanitize=fuzzer)
-  target_link_libraries(${name}_fuzzer PRIVATE vantrel_core)
+  target_link_libraries(${name}_fuzzer PRIVATE vantrel_core vantrel_warnings)
 
   # Every committed input once (the crashes found so far among them), then a short run from them.
   set(run ${CMAKE_SOURCE_DIR}/tests/fuzz/run-fuzzer.sh $<TARGET_FILE:${name}_fuzzer>

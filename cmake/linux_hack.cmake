@@ -1,20 +1,17 @@
 # The Linux hack: the program vantrel on the clocks' Linux library, and its tests on Xvfb.
 find_package(X11 REQUIRED)
 
-add_executable(vantrel
-  clocks/clock_factory.cpp
+vantrel_add_program(vantrel
   shell/glx_window_linux.cpp
   shell/hack_main_linux.cpp
   shell/hack_shell_linux.cpp)
-target_compile_options(vantrel PRIVATE -Wall -Wextra)
-target_link_libraries(vantrel PRIVATE vantrel_clocks_linux OpenGL::GLX X11::X11)
+target_link_libraries(vantrel PRIVATE OpenGL::GLX X11::X11)
 install(TARGETS vantrel RUNTIME DESTINATION libexec/xscreensaver)
 
 if(VANTREL_TESTS)
   # A window of another program's, for the hack to draw on (as XScreenSaver's is).
   add_executable(test_window tests/linux/test_window.cpp)
-  target_compile_options(test_window PRIVATE -Wall -Wextra)
-  target_link_libraries(test_window PRIVATE OpenGL::GLX X11::X11)
+  target_link_libraries(test_window PRIVATE OpenGL::GLX X11::X11 vantrel_warnings)
   # Preloaded into the hack, a GL library that gives no display list: every clock fails to start.
   add_library(no_lists SHARED tests/linux/no_lists.c)
   # Starts displays of its own, so it needs none from the caller.

@@ -14,12 +14,11 @@ target_link_libraries(vantrel_clocks_linux PUBLIC
 if(VANTREL_TESTS)
   # Drives the player from processes of their own: another sound server, a second instance.
   add_executable(sound_probe tests/linux/sound_probe.cpp)
-  target_compile_options(sound_probe PRIVATE -Wall -Wextra)
-  target_link_libraries(sound_probe PRIVATE vantrel_clocks_linux)
+  target_link_libraries(sound_probe PRIVATE vantrel_clocks_linux vantrel_warnings)
 
   add_executable(linux_sound_tests tests/linux/sound_backend_test.cpp)
-  target_compile_options(linux_sound_tests PRIVATE -Wall -Wextra)
-  target_link_libraries(linux_sound_tests PRIVATE vantrel_clocks_linux PkgConfig::VANTREL_SNDFILE GTest::gtest_main)
+  target_link_libraries(linux_sound_tests PRIVATE vantrel_clocks_linux vantrel_warnings PkgConfig::VANTREL_SNDFILE
+    GTest::gtest_main)
   target_compile_definitions(linux_sound_tests PRIVATE
     VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANTREL_SOUND_PROBE="$<TARGET_FILE:sound_probe>")
   add_dependencies(linux_sound_tests sound_probe)

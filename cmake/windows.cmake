@@ -10,8 +10,6 @@ string(REPLACE "." ", " VANTREL_VERSION_TEXT ${PROJECT_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/assets/vantrel_version.h.in ${CMAKE_BINARY_DIR}/generated/vantrel_version.h @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/assets/Vantrel.manifest.in ${CMAKE_BINARY_DIR}/generated/Vantrel.manifest @ONLY)
 
-set(VANTREL_WARNINGS -Wall -Wextra)
-
 # Reproducible: two builds of one commit, in different folders and at different times, give
 # the same bytes. No build paths in what the compiler writes (__FILE__, debug information; the
 # build folder's map comes last, so it wins inside a build under the sources), and no time in
@@ -21,37 +19,27 @@ set(CMAKE_C_FLAGS "${CMAKE_C_FLAGS} ${VANTREL_PREFIX_MAPS}")
 set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} ${VANTREL_PREFIX_MAPS}")
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -Wl,--no-insert-timestamp")
 
-# The shared sources take OpenGL through the platform's header (clocks/gl_api_win32.h).
+# The shared sources take OpenGL through the platform's header (assets/gl_api_win32.h).
 set(VANTREL_PLATFORM win32)
-configure_file(${CMAKE_SOURCE_DIR}/clocks/gl_api.h.in ${CMAKE_BINARY_DIR}/generated/gl_api.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/assets/gl_api.h.in ${CMAKE_BINARY_DIR}/generated/gl_api.h @ONLY)
 
-# Everything of the saver except its entry point and the model factory, so that tests can link it.
-# The *_win32 files are Windows' side of the seams that the clocks share with Linux.
+# Everything of the saver except its entry point and the model factory, so that tests can link it:
+# the clocks' shared sources, Windows' side of their seams (the *_win32 files), the settings'
+# registry store and dialogs, and the host and its saver window.
 add_library(vantrel_win STATIC
+  ${VANTREL_CLOCK_SOURCES}
   assets/embedded_data_win32.cpp
   assets/picture_stream_win32.cpp
-  assets/png_bind.cpp
-  assets/png_texture.cpp
-  clocks/Clock.cpp
-  clocks/ClockMickey.cpp
-  clocks/ClockVantrel.cpp
-  clocks/ClockWestminster.cpp
-  clocks/chime_tasks.cpp
-  clocks/local_time.cpp
   clocks/local_time_win32.cpp
   clocks/sound_backend_win32.cpp
-  clocks/sound_player.cpp
   settings/about_dialog.cpp
   settings/config_dialog.cpp
   settings/settings_store.cpp
-  shell/buffer_probe.cpp
-  shell/design_view.cpp
-  shell/frame_loop.cpp
   shell/saver_host.cpp
   shell/saver_shell.cpp)
 target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(vantrel_win PRIVATE ${VANTREL_WARNINGS})
 target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm msacm32 comctl32 gdi32 user32 advapi32 shell32)
+target_link_libraries(vantrel_win PRIVATE vantrel_warnings)
 
 # The resource script names many generated files; CMake does not see them by itself.
 file(GLOB_RECURSE VANTREL_ASSET_FILES CONFIGURE_DEPENDS
@@ -62,10 +50,12 @@ set_source_files_properties(${VANTREL_RC} PROPERTIES
 set_property(SOURCE ${VANTREL_RC} APPEND PROPERTY OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/vantrel_version.h)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR}/generated -I${CMAKE_SOURCE_DIR}/assets")
 
-add_executable(Vantrel WIN32 shell/saver_main.cpp clocks/clock_factory.cpp ${VANTREL_RC})
+# What vantrel_add_program gives a Windows program: the saver's library and its resources.
+set(VANTREL_CLOCKS_LIBRARY vantrel_win)
+set(VANTREL_PROGRAM_RESOURCES ${VANTREL_RC})
+
+vantrel_add_program(Vantrel WIN32 shell/saver_main.cpp)
 set_target_properties(Vantrel PROPERTIES SUFFIX ".scr")
-target_compile_options(Vantrel PRIVATE ${VANTREL_WARNINGS})
-target_link_libraries(Vantrel PRIVATE vantrel_win)
 # ASLR and DEP, said outright rather than left to the linker's defaults.
 target_link_options(Vantrel PRIVATE -Wl,--dynamicbase -Wl,--nxcompat)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -86,6 +76,7 @@ if(VANTREL_TESTS)
            i686-w64-mingw32-objdump ${VANTREL_X86_BUILD}/Vantrel.scr x86)
   # The check itself: a program built without any of it is refused on every count.
   add_executable(unhardened ${CMAKE_SOURCE_DIR}/tests/win/fixtures/unhardened.cpp)
+  target_link_libraries(unhardened PRIVATE vantrel_warnings)
   target_link_options(unhardened PRIVATE
     -Wl,--disable-dynamicbase -Wl,--disable-nxcompat -Wl,--disable-high-entropy-va -Wl,--disable-reloc-section)
   add_test(NAME scr.hardening_refuses_unhardened COMMAND ${CMAKE_SOURCE_DIR}/tests/bench/check-hardening.sh

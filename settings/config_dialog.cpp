@@ -9,7 +9,6 @@
 #include "settings/about_dialog.h"
 #include "settings/config_rules.h"
 #include "settings/settings_store.h"
-#include "shell/saver_host.h"
 
 #include <commctrl.h>
 #include <cstdio>

@@ -1,13 +1,14 @@
 // The screen-saver host: entry point, command line, the saver window (full-screen or preview),
 // the message loop, closing on user input, and the configuration dialog. The program supplies
-// ScreenSaverProc, ScreenSaverConfigureDialog and RegisterDialogClasses.
+// ScreenSaverProc (shell/saver_shell.cpp); the settings supply ScreenSaverConfigureDialog and
+// RegisterDialogClasses (settings/config_dialog.h), so that the dialog needs nothing of the host.
 #pragma once
+#include "settings/config_dialog.h"
+
 #include <windows.h>
 
 // Supplied by the program.
 LRESULT WINAPI ScreenSaverProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
-BOOL WINAPI ScreenSaverConfigureDialog(HWND hDialog, UINT nMessage, WPARAM wParam, LPARAM lParam);
-BOOL WINAPI RegisterDialogClasses(HANDLE hInstance);
 
 // Default handling of the saver window's messages: in full-screen mode it closes the saver on
 // a key, a mouse button, a mouse movement beyond a few pixels and a loss of activation, and

@@ -2,8 +2,8 @@
 # The Debian package as built: named and versioned for the project, for amd64; exactly the
 # hack's files, each with its mode and root as owner; no maintainer script and no conffile, so
 # installing it changes nothing but its own files; its dependencies name the package of every
-# library the program needs; lintian finds no error and no warning; and the same program and
-# files give the same package, byte for byte.
+# library the program needs; its copyright file gives the project's MIT licence; lintian finds
+# no error and no warning; and the same program and files give the same package, byte for byte.
 # usage: package.sh <vantrel_<version>_amd64.deb> <vantrel program> <version> <homepage>
 set -eu
 [ $# -eq 4 ] || { echo "usage: package.sh <.deb> <vantrel program> <version> <homepage>" >&2; exit 2; }
@@ -53,6 +53,21 @@ for soname in $(readelf -d "$OUT/vantrel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/
     *) fail "$soname (package ${owner:-unknown}) is not among the dependencies" ;;
   esac
 done
+
+# Its copyright file gives the project's licence: the MIT licence (Debian's name for it is Expat)
+# of LICENSE, word for word, and the same holder.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vantrel/copyright >"$OUT/copyright"
+awk '/^License: / { on = ($2 == "Expat"); next } on && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next }
+  { on = 0 }' "$OUT/copyright" >"$OUT/licence"
+sed -n '/^Permission is hereby granted/,$p' "$ROOT/LICENSE" >"$OUT/licence.expected"
+holder=$(sed -n 's/^Copyright (c) //p' "$ROOT/LICENSE")
+if [ -s "$OUT/licence.expected" ] && cmp -s "$OUT/licence.expected" "$OUT/licence" &&
+   grep -qx "Copyright: $holder" "$OUT/copyright"; then
+  pass "its copyright file gives the MIT licence (Expat) of LICENSE, $holder"
+else
+  fail "its copyright file does not give LICENSE's MIT licence as Expat, with \"Copyright: $holder\""
+  diff "$OUT/licence.expected" "$OUT/licence" >&2 || true
+fi
 
 # lintian, every tag shown, errors and warnings failing.
 if lintian --fail-on error,warning --display-info "$deb" >"$OUT/lintian" 2>&1; then

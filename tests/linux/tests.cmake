@@ -10,7 +10,6 @@ add_executable(linux_clock_tests
   ${CMAKE_SOURCE_DIR}/tests/linux/clock_context_linux.cpp)
 find_package(X11 REQUIRED)
 target_include_directories(linux_clock_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
-target_compile_options(linux_clock_tests PRIVATE -Wall -Wextra)
 target_compile_definitions(linux_clock_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_link_libraries(linux_clock_tests PRIVATE vantrel_clocks_linux OpenGL::GLX X11::X11 GTest::gtest_main)
+target_link_libraries(linux_clock_tests PRIVATE vantrel_clocks_linux vantrel_warnings OpenGL::GLX X11::X11 GTest::gtest_main)
 gtest_discover_tests(linux_clock_tests TEST_PREFIX "linux." PROPERTIES TIMEOUT 300)

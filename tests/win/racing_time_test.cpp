@@ -423,13 +423,15 @@ TEST_P(RacingTimeTest, TwoDaysOfCallsAndChimesWithTimeJumps)
     EXPECT_EQ(nLoops, clock.nLoops) << "looped sounds";
     const int nMostAtOnce = MostTasksPlayingAtOnce();
     std::cout << clock.pszName << ": at most " << nMostAtOnce << " tasks playing at once" << std::endl;
-    if (!clock.pfnTaskSounds(ToLocalTime(MakeTime(2027, 1, 25, 12, 0, 0))).empty())
+    if (!clock.pfnTaskSounds(ToLocalTime(MakeTime(2027, 1, 25, 12, 0, 0))).empty()) {
         EXPECT_GE(nMostAtOnce, 2) << "no call or chime started while another played";
+    }
     // Each hold let a task read its minute: its sequence is among those played.
     for (const LocalTime& time : m_holds) {
         const std::vector<int> expected = clock.pfnTaskSounds(time);
-        if (!expected.empty())
+        if (!expected.empty()) {
             EXPECT_TRUE(played.count(expected)) << "nothing played the sequence of " << Describe(time);
+        }
     }
 }
 

@@ -345,12 +345,6 @@ struct Control {
     int16_t x, y, cx, cy;
 };
 
-void PrintTo(const Control& c, std::ostream* pStream)
-{
-    *pStream << "{" << c.nId << ", " << c.windowClass << ", 0x" << std::hex << c.nStyle << std::dec << ", \""
-             << c.text << "\", " << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy << "}";
-}
-
 struct Dialog {
     int nId;
     WORD nLanguage;
@@ -888,10 +882,12 @@ TEST(ResourceScript, HoldsWhatTheCodeUses)
         for (const Control& control : dialog.controls)
             controls[dialog.nLanguage].insert(control.nId);
     EXPECT_EQ(controls.size(), 10u) << "ten languages";
-    for (const auto& [name, value] : ScriptSymbols())
-        if (name.compare(0, 4, "IDC_") == 0)
+    for (const auto& [name, value] : ScriptSymbols()) {
+        if (name.compare(0, 4, "IDC_") == 0) {
             for (const auto& [nLanguage, ids] : controls)
                 EXPECT_TRUE(ids.count(std::stoi(value))) << name << " in language " << nLanguage;
+        }
+    }
 }
 
 // Each dialog of this program is the script's, control by control.

@@ -288,12 +288,15 @@ TEST_F(SettingsStoreTest, NewerValuesOfEveryTypeAndSize)
         EXPECT_EQ(nRead, c.nExpected) << row;
         EXPECT_TRUE(settings.bBellHours && settings.bTicTac && settings.nClock == 0) << row << ": nothing else lost";
         // The night values are missing unless the row stores one: they read as their defaults.
-        if (std::string(c.pszName) != "Night dim")
+        if (std::string(c.pszName) != "Night dim") {
             EXPECT_FALSE(settings.bNightDim) << row;
-        if (std::string(c.pszName) != "Night brightness")
+        }
+        if (std::string(c.pszName) != "Night brightness") {
             EXPECT_EQ(settings.nNightBrightness, 30) << row;
-        if (std::string(c.pszName) != "Night warm")
+        }
+        if (std::string(c.pszName) != "Night warm") {
             EXPECT_FALSE(settings.bNightWarm) << row;
+        }
     }
 }
 

@@ -25,28 +25,29 @@ endfunction()
 # dialog under test, whose keys then go nowhere, so the dialogs' tests take both.
 file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp)
 list(REMOVE_ITEM VANTREL_WIN_TESTS ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp)
-add_executable(saver_tests ${VANTREL_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp
-               ${CMAKE_SOURCE_DIR}/tests/win/clock_frames.cpp ${CMAKE_SOURCE_DIR}/tests/win/shell_frames.cpp
-               ${CMAKE_SOURCE_DIR}/tests/win/clock_context_win32.cpp
-               ${CMAKE_SOURCE_DIR}/clocks/clock_factory.cpp
-               ${VANTREL_RC})
-target_link_libraries(saver_tests PRIVATE vantrel_win GTest::gtest_main)
+# What the saver's and the shell's tests share: windows, messages and pixels under Wine.
+add_library(win_test_util STATIC ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp)
+target_include_directories(win_test_util PUBLIC ${CMAKE_SOURCE_DIR}/tests/win)
+target_link_libraries(win_test_util PUBLIC opengl32 gdi32 user32 PRIVATE vantrel_warnings)
+vantrel_add_program(saver_tests ${VANTREL_WIN_TESTS}
+                    ${CMAKE_SOURCE_DIR}/tests/win/clock_frames.cpp ${CMAKE_SOURCE_DIR}/tests/win/shell_frames.cpp
+                    ${CMAKE_SOURCE_DIR}/tests/win/clock_context_win32.cpp)
+target_link_libraries(saver_tests PRIVATE win_test_util GTest::gtest_main)
 target_compile_definitions(saver_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-target_include_directories(saver_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
 vantrel_add_suites(saver_tests "win." TIMEOUT 300 RESOURCE_GROUPS desktop:1)
 
 # The shell's tests drive a recording model instead of the real clocks. They and the settings
 # store's tests share the saver's registry key, so they take turns.
 file(GLOB VANTREL_SHELL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/shell/*.cpp)
-add_executable(shell_tests ${VANTREL_SHELL_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp
-               ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp ${VANTREL_RC})
-target_link_libraries(shell_tests PRIVATE vantrel_win GTest::gtest_main)
-target_include_directories(shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
+vantrel_add_program(shell_tests NO_FACTORY ${VANTREL_SHELL_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp)
+target_link_libraries(shell_tests PRIVATE win_test_util GTest::gtest_main)
 vantrel_add_suites(shell_tests "win." TIMEOUT 300 RESOURCE_LOCK registry RESOURCE_GROUPS desktop:1)
 
 # The dialogs' tests open the real dialogs, store settings and point the https handler at a
 # recorder: they take turns with the other registry users too.
 file(GLOB VANTREL_DIALOG_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/dialogs/*.cpp)
+# Not yet built with the warnings: gtest's assertions under an unbraced if warn there, and so do
+# mingw-w64's own intrinsics.
 add_executable(dialog_tests ${VANTREL_DIALOG_TESTS} ${VANTREL_RC})
 target_link_libraries(dialog_tests PRIVATE vantrel_win GTest::gtest_main)
 target_include_directories(dialog_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win/dialogs ${CMAKE_SOURCE_DIR}/tests/win)
@@ -71,7 +72,7 @@ file(GLOB VANTREL_PROBES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/probes/
 foreach(probe ${VANTREL_PROBES})
   get_filename_component(name ${probe} NAME_WE)
   add_executable(${name} ${probe})
-  target_link_libraries(${name} PRIVATE user32 gdi32 winmm)
+  target_link_libraries(${name} PRIVATE user32 gdi32 winmm vantrel_warnings)
 endforeach()
 # The soak's floor: a window that only swaps its OpenGL buffers.
 target_link_libraries(bare_swap PRIVATE opengl32)
@@ -132,11 +133,10 @@ add_test(NAME win.shell.no_glx
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:shell_tests> --gtest_filter=*FailedOpenGL*)
 set_tests_properties(win.shell.no_glx PROPERTIES TIMEOUT 120 RESOURCE_LOCK registry)
 
-# The platform-free logic's tests run on Windows too, exactly as they run natively.
-file(GLOB VANTREL_CORE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
-# The ~/.xscreensaver edit is the Linux hack's alone: its file side checks POSIX permissions and links.
+# The platform-free logic's tests run on Windows too, exactly as they run natively; the
+# ~/.xscreensaver edit is the Linux hack's alone (its file side checks POSIX permissions and links).
 list(REMOVE_ITEM VANTREL_CORE_TESTS ${CMAKE_SOURCE_DIR}/tests/native/xscreensaver_list_test.cpp)
 add_executable(core_tests ${VANTREL_CORE_TESTS})
-target_link_libraries(core_tests PRIVATE vantrel_core GTest::gtest_main)
+target_link_libraries(core_tests PRIVATE vantrel_core vantrel_warnings GTest::gtest_main)
 target_compile_definitions(core_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 vantrel_add_suites(core_tests "win.core." TIMEOUT 300)

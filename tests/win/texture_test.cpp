@@ -767,8 +767,9 @@ TEST_P(TemporaryFileNames, ImageLoadsAndNoFileIsLeft)
     ScratchDirectory tmp(c.nDirectoryLength);
     ProcessStateGuard guard; // leaves the current directory first, so that it can be removed
     ASSERT_TRUE(current.Made() && tmp.Made()) << "cannot make " << tmp.Path();
-    if (c.nDirectoryLength > 0)
+    if (c.nDirectoryLength > 0) {
         ASSERT_EQ(tmp.Path().size(), c.nDirectoryLength);
+    }
     const std::string tmpValue = tmp.Path() + c.tmpSuffix;
     ASSERT_TRUE(SetCurrentDirectoryA(current.Path().c_str()));
     ASSERT_TRUE(SetEnvironmentVariableA("TMP", tmpValue.c_str()));

@@ -213,8 +213,8 @@ TEST_F(WestminsterClockTest, TicksInStepWithThePendulumButNotWhileChiming)
     TakeSounds();
     for (float fSeconds : {0.0f, 0.05f, 0.12f, 0.55f, 0.6f, 1.05f, 1.7f})
         DrawFull(fSeconds);
-    const std::vector<Sound> expected = {{141, 0x40005, false}, {135, 0x40005, false}, {141, 0x40005, false},
-                                         {135, 0x40005, false}};
+    const std::vector<Sound> expected = {{141, kPlayAsync, false}, {135, kPlayAsync, false}, {141, kPlayAsync, false},
+                                         {135, kPlayAsync, false}};
     EXPECT_EQ(TakeSounds(), expected);
     m_pClock->m_bChiming = true;
     for (float fSeconds : {2.05f, 2.15f, 2.65f, 3.3f})
@@ -224,7 +224,7 @@ TEST_F(WestminsterClockTest, TicksInStepWithThePendulumButNotWhileChiming)
     DrawFull(3.65f); // the stored fraction is still 0.7 from before the chime: nothing
     DrawFull(4.05f);
     DrawFull(4.15f);
-    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{141, 0x40005, false}}));
+    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{141, kPlayAsync, false}}));
 }
 
 TEST_F(WestminsterClockTest, ChimesOnTheChangeOfMinuteWithTheFlagSetThroughout)

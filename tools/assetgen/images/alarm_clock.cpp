@@ -1,6 +1,7 @@
 // The character alarm clock: the chrome twin-bell clock with our mouse printed on the dial
 // (147), the mouse's head (144) and its two arms (145, 146).
 #include "images/pictures.h"
+#include "images/pixel_convert.h"
 #include "images/relief.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The bird clock: the carved case (100) and its mask (107), the bird at its open door (101),
 // the leaf pendulum (102), the ivory hands (103, 104) and the golden cap (105).
 #include "images/pictures.h"
+#include "images/pixel_convert.h"
 #include "images/relief.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // also the composed clocks with their swing and hands boxes, at twice the size.
 #include "images/compose.h"
 #include "images/pictures.h"
+#include "images/pixel_convert.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,56 +1,11 @@
 // GenerateImages: makes every picture, writes them, checks them against each other and
 // against the clocks' geometry, and with a docs folder draws the contact sheet and the
-// composed clocks.
+// composed clocks. The pictures' makers convert what they draw with images/pixel_convert.h.
 #include "images/images.h"
 
 #include "images/pictures.h"
 
 #include <cstdio>
-
-namespace art {
-
-Pixels paletteFrom(const Image& im, float dither, bool keepBlack)
-{
-    std::vector<uint8_t> rgb = toRgb8(im);
-    std::vector<uint8_t> black(size_t(im.w) * im.h, 0);
-    for (size_t i = 0; i < black.size(); ++i)
-        black[i] = keepBlack && im.p[i * 4 + 3] < 0.5f / 255 ? 1 : 0;
-    return quantise(rgb, im.w, im.h, dither, 256, &black);
-}
-
-Pixels rgbaFrom(const Image& im)
-{
-    Pixels px;
-    px.w = im.w;
-    px.h = im.h;
-    px.kind = kRgba;
-    px.data = toRgba8(im, true);
-    return px;
-}
-
-Pixels rgbFrom(const Image& im)
-{
-    Pixels px;
-    px.w = im.w;
-    px.h = im.h;
-    px.kind = kRgb;
-    px.data = toRgb8(im);
-    return px;
-}
-
-Pixels greyFrom(const Field& f)
-{
-    Pixels px;
-    px.w = f.w;
-    px.h = f.h;
-    px.kind = kGrey;
-    px.data.resize(f.v.size());
-    for (size_t i = 0; i < f.v.size(); ++i)
-        px.data[i] = uint8_t(std::lround(clamp01(f.v[i]) * 255));
-    return px;
-}
-
-}  // namespace art
 
 bool GenerateImages(const std::string& artDir, const std::string& docsDir)
 {

@@ -37,13 +37,6 @@ constexpr double kAlarmPivotX = 249, kAlarmPivotY = 279.5;
 constexpr double kAlarmHeadX = 252, kAlarmHeadY = 203;
 }  // namespace geo
 
-// Quantises an opaque picture (premultiplied over black) to a palette image; pixels whose
-// coverage is zero become exactly black.
-Pixels paletteFrom(const Image& im, float dither, bool keepBlack = true);
-Pixels rgbaFrom(const Image& im);
-Pixels rgbFrom(const Image& im);
-Pixels greyFrom(const Field& f);
-
 void MakeBirdClock(Catalogue& cat);
 void MakeWestminster(Catalogue& cat);
 void MakeAlarmClock(Catalogue& cat);

@@ -1,6 +1,7 @@
 // The sponsor's pictures: the banner (106) and the About box's bitmap, both showing a
 // painted figure, an apple picker, in an orchard.
 #include "images/pictures.h"
+#include "images/pixel_convert.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 // The Westminster clock: the walnut case (134), its window mask (133), the reflection on
 // the pendulum bob (131) and the steel hand (132).
 #include "images/pictures.h"
+#include "images/pixel_convert.h"
 #include "images/relief.h"
 
 #include <algorithm>
