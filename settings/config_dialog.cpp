@@ -52,14 +52,19 @@ int32_t PickerTime(HWND hDialog, int nId)
     return time.wHour * 60 + time.wMinute;
 }
 
-// Each slider and the static beside it that shows its position in per cent.
+// Each slider, the static beside it that shows its position in per cent, its range and the
+// setting that it shows.
 struct SliderWithValue {
     int nSliderId;
     int nValueId;
+    int32_t nMin;
+    int32_t nMax;
+    int32_t ClockSettings::*pnLevel;
 };
 constexpr SliderWithValue kSliders[] = {
-    {IDC_VOLUME, IDC_VOLUME_VALUE},
-    {IDC_NIGHT_BRIGHTNESS, IDC_NIGHT_BRIGHTNESS_VALUE},
+    {IDC_VOLUME, IDC_VOLUME_VALUE, 0, 100, &ClockSettings::nVolume},
+    {IDC_NIGHT_BRIGHTNESS, IDC_NIGHT_BRIGHTNESS_VALUE, kNightBrightnessMin, kNightBrightnessMax,
+     &ClockSettings::nNightBrightness},
 };
 
 int32_t SliderPosition(HWND hDialog, int nSliderId)
@@ -74,12 +79,12 @@ void ShowSliderValue(HWND hDialog, const SliderWithValue& slider)
     SetDlgItemTextA(hDialog, slider.nValueId, szText);
 }
 
-void FillSlider(HWND hDialog, const SliderWithValue& slider, int32_t nMin, int32_t nMax, int32_t nPosition)
+void FillSlider(HWND hDialog, const SliderWithValue& slider, const ClockSettings& settings)
 {
     HWND hSlider = GetDlgItem(hDialog, slider.nSliderId);
-    SendMessageA(hSlider, TBM_SETRANGE, FALSE, MAKELPARAM(nMin, nMax));
+    SendMessageA(hSlider, TBM_SETRANGE, FALSE, MAKELPARAM(slider.nMin, slider.nMax));
     SendMessageA(hSlider, TBM_SETPAGESIZE, 0, 10);
-    SendMessageA(hSlider, TBM_SETPOS, TRUE, nPosition);
+    SendMessageA(hSlider, TBM_SETPOS, TRUE, settings.*slider.pnLevel);
     ShowSliderValue(hDialog, slider);
 }
 
@@ -110,8 +115,8 @@ void FillTimesAndLevels(HWND hDialog, const ClockSettings& settings)
 {
     SetPickerTime(hDialog, IDC_QUIET_FROM, settings.nQuietFrom);
     SetPickerTime(hDialog, IDC_QUIET_UNTIL, settings.nQuietUntil);
-    FillSlider(hDialog, kSliders[0], 0, 100, settings.nVolume);
-    FillSlider(hDialog, kSliders[1], kNightBrightnessMin, kNightBrightnessMax, settings.nNightBrightness);
+    for (const SliderWithValue& slider : kSliders)
+        FillSlider(hDialog, slider, settings);
 }
 
 BOOL OnInitDialog(HWND hDialog)

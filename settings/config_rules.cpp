@@ -21,7 +21,8 @@ const DialogCheckBox g_aDialogCheckBoxes[kDialogCheckBoxCount] = {
 const int g_anRuledControls[kRuledControlCount] = {
     IDC_MONITOR_OFF, IDC_BELL_HOURS,       IDC_BELL_HALF_HOURS, IDC_BELL_QUARTERS, IDC_TICTAC,
     IDC_QUIET_HOURS, IDC_KEEP_PROPORTIONS, IDC_PIXEL_SHIFT,     IDC_NIGHT_DIM,     IDC_NIGHT_WARM,
-    IDC_QUIET_FROM,  IDC_QUIET_UNTIL,      IDC_NIGHT_BRIGHTNESS, IDC_NIGHT_BRIGHTNESS_VALUE,
+    IDC_QUIET_FROM,  IDC_QUIET_UNTIL,      IDC_NIGHT_BRIGHTNESS_LABEL, IDC_NIGHT_BRIGHTNESS,
+    IDC_NIGHT_BRIGHTNESS_VALUE,
 };
 
 bool IsControlEnabled(int nControlId, const DialogChoices& choices)
@@ -35,6 +36,7 @@ bool IsControlEnabled(int nControlId, const DialogChoices& choices)
     case IDC_QUIET_FROM:
     case IDC_QUIET_UNTIL:
         return choices.bQuietHours || choices.bNightDim;
+    case IDC_NIGHT_BRIGHTNESS_LABEL:
     case IDC_NIGHT_BRIGHTNESS:
     case IDC_NIGHT_BRIGHTNESS_VALUE:
     case IDC_NIGHT_WARM:

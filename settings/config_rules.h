@@ -25,9 +25,9 @@ struct DialogChoices {
     bool bNightDim;   // the dimming box
 };
 
-constexpr int kRuledControlCount = 14;
+constexpr int kRuledControlCount = 15;
 // Every control whose use depends on the choices: the check boxes, the quiet time's two time
-// pickers, the brightness slider and its value.
+// pickers, the brightness slider, its label and its value.
 extern const int g_anRuledControls[kRuledControlCount];
 
 // Whether a control can be used: a sound box when the clock has that sound (-1, nothing

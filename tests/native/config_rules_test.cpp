@@ -78,6 +78,7 @@ TEST(ConfigRules, QuietTimeAndNightControlsFollowTheirBoxes)
     const Row aRows[] = {
         {IDC_QUIET_FROM, {false, true, true, true}},
         {IDC_QUIET_UNTIL, {false, true, true, true}},
+        {IDC_NIGHT_BRIGHTNESS_LABEL, {false, false, true, true}},
         {IDC_NIGHT_BRIGHTNESS, {false, false, true, true}},
         {IDC_NIGHT_BRIGHTNESS_VALUE, {false, false, true, true}},
         {IDC_NIGHT_WARM, {false, false, true, true}},
@@ -99,7 +100,8 @@ TEST(ConfigRules, QuietTimeAndNightControlsFollowTheirBoxes)
 TEST(ConfigRules, TheRuledControlsAreTheBoxesThePickersAndTheBrightness)
 {
     std::multiset<int> ruled(std::begin(g_anRuledControls), std::end(g_anRuledControls));
-    std::multiset<int> expected = {IDC_QUIET_FROM, IDC_QUIET_UNTIL, IDC_NIGHT_BRIGHTNESS, IDC_NIGHT_BRIGHTNESS_VALUE};
+    std::multiset<int> expected = {IDC_QUIET_FROM, IDC_QUIET_UNTIL, IDC_NIGHT_BRIGHTNESS_LABEL, IDC_NIGHT_BRIGHTNESS,
+                                   IDC_NIGHT_BRIGHTNESS_VALUE};
     for (const DialogCheckBox& box : g_aDialogCheckBoxes)
         expected.insert(box.nControlId);
     EXPECT_EQ(ruled, expected);

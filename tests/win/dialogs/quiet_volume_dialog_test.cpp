@@ -41,15 +41,16 @@ std::string Shown(HWND hDialog)
            std::to_string(SendMessageA(GetDlgItem(hDialog, IDC_VOLUME), TBM_GETPOS, 0, 0)) + " " + szValue;
 }
 
-// What the night controls show: "dim slider text enabled-slider enabled-value enabled-warm
-// warm", e.g. "0 30 30 % 000 0".
+// What the night controls show: "dim slider text enabled-label enabled-slider enabled-value
+// enabled-warm warm", e.g. "0 30 30 % 0000 0".
 std::string NightShown(HWND hDialog)
 {
     char szValue[32] = "";
     GetDlgItemTextA(hDialog, IDC_NIGHT_BRIGHTNESS_VALUE, szValue, sizeof szValue);
     return std::to_string(IsDlgButtonChecked(hDialog, IDC_NIGHT_DIM)) + " " +
            std::to_string(SendMessageA(GetDlgItem(hDialog, IDC_NIGHT_BRIGHTNESS), TBM_GETPOS, 0, 0)) + " " +
-           szValue + " " + (IsWindowEnabled(GetDlgItem(hDialog, IDC_NIGHT_BRIGHTNESS)) ? "1" : "0") +
+           szValue + " " + (IsWindowEnabled(GetDlgItem(hDialog, IDC_NIGHT_BRIGHTNESS_LABEL)) ? "1" : "0") +
+           (IsWindowEnabled(GetDlgItem(hDialog, IDC_NIGHT_BRIGHTNESS)) ? "1" : "0") +
            (IsWindowEnabled(GetDlgItem(hDialog, IDC_NIGHT_BRIGHTNESS_VALUE)) ? "1" : "0") +
            (IsWindowEnabled(GetDlgItem(hDialog, IDC_NIGHT_WARM)) ? "1" : "0") + " " +
            std::to_string(IsDlgButtonChecked(hDialog, IDC_NIGHT_WARM));
@@ -154,7 +155,7 @@ TEST_P(QuietVolumeDialogTest, DefaultsAndStoredValuesAreShown)
 {
     ASSERT_TRUE(Open());
     EXPECT_EQ(Shown(m_hDialog), "0 1320-420 00 100 100 %") << "the defaults, the pickers disabled";
-    EXPECT_EQ(NightShown(m_hDialog), "0 30 30 % 000 0") << "no dimming, its controls disabled";
+    EXPECT_EQ(NightShown(m_hDialog), "0 30 30 % 0000 0") << "no dimming, its controls disabled";
     ClickButton(m_hDialog, IDCANCEL);
     ASSERT_EQ(m_dialog.WaitForEnd(5000), IDCANCEL);
 
@@ -169,12 +170,12 @@ TEST_P(QuietVolumeDialogTest, DefaultsAndStoredValuesAreShown)
         const char* pszNightShown;
     };
     const Case aCases[] = {
-        {"stored", "1", 75, 1439, 0, "1", 5, "1", "1 75-1439 11 0 0 %", "1 5 5 % 111 1"},
-        {"out of range", "1", 1440, 0xFFFFFFFF, 101, "1", 101, "0", "1 1320-420 11 100 100 %", "1 30 30 % 111 0"},
-        {"below the brightness's range", "0", 0, 0, 50, "1", 4, "1", "0 0-0 11 50 50 %", "1 30 30 % 111 1"},
+        {"stored", "1", 75, 1439, 0, "1", 5, "1", "1 75-1439 11 0 0 %", "1 5 5 % 1111 1"},
+        {"out of range", "1", 1440, 0xFFFFFFFF, 101, "1", 101, "0", "1 1320-420 11 100 100 %", "1 30 30 % 1111 0"},
+        {"below the brightness's range", "0", 0, 0, 50, "1", 4, "1", "0 0-0 11 50 50 %", "1 30 30 % 1111 1"},
         {"dimming alone enables the times", "0", 60, 120, 100, "1", 100, "0", "0 60-120 11 100 100 %",
-         "1 100 100 % 111 0"},
-        {"switch off", "0", 0, 0, 50, "0", 64, "1", "0 0-0 00 50 50 %", "0 64 64 % 000 1"},
+         "1 100 100 % 1111 0"},
+        {"switch off", "0", 0, 0, 50, "0", 64, "1", "0 0-0 00 50 50 %", "0 64 64 % 0000 1"},
     };
     for (const Case& c : aCases) {
         WriteSettingsValue("Quiet hours", REG_SZ, SzBytes(c.pszQuiet));
@@ -223,24 +224,24 @@ TEST_P(QuietVolumeDialogTest, NightControlsAreDrivenAndStoredOnOk)
     ASSERT_TRUE(Open());
     ClickButton(m_hDialog, IDC_NIGHT_DIM);
     EXPECT_EQ(Shown(m_hDialog), "0 1320-420 11 100 100 %") << "dimming alone enables the quiet time's pickers";
-    EXPECT_EQ(NightShown(m_hDialog), "1 30 30 % 111 0") << "and the brightness and the warm colours";
+    EXPECT_EQ(NightShown(m_hDialog), "1 30 30 % 1111 0") << "and the brightness and the warm colours";
     ClickButton(m_hDialog, IDC_NIGHT_WARM);
     ClickButton(m_hDialog, IDC_QUIET_HOURS);
     ClickButton(m_hDialog, IDC_NIGHT_DIM);
     EXPECT_EQ(Shown(m_hDialog), "1 1320-420 11 100 100 %") << "the quiet hours alone keep the pickers";
-    EXPECT_EQ(NightShown(m_hDialog), "0 30 30 % 000 1") << "a disabled box keeps its check";
+    EXPECT_EQ(NightShown(m_hDialog), "0 30 30 % 0000 1") << "a disabled box keeps its check";
     ClickButton(m_hDialog, IDC_QUIET_HOURS);
     EXPECT_EQ(Shown(m_hDialog), "0 1320-420 00 100 100 %") << "neither box: the pickers disabled";
     ClickButton(m_hDialog, IDC_NIGHT_DIM);
 
     Press(IDC_QUIET_UNTIL, VK_UP, true);     // 07:00 -> 08:00
     Press(IDC_NIGHT_BRIGHTNESS, VK_PRIOR);   // a page towards 5: 30 -> 20
-    EXPECT_EQ(NightShown(m_hDialog), "1 20 20 % 111 1");
+    EXPECT_EQ(NightShown(m_hDialog), "1 20 20 % 1111 1");
     Press(IDC_NIGHT_BRIGHTNESS, VK_HOME);    // the lowest: 5
-    EXPECT_EQ(NightShown(m_hDialog), "1 5 5 % 111 1");
+    EXPECT_EQ(NightShown(m_hDialog), "1 5 5 % 1111 1");
     Press(IDC_NIGHT_BRIGHTNESS, VK_RIGHT);   // 5 -> 6
     EXPECT_EQ(Shown(m_hDialog), "0 1320-480 11 100 100 %") << "the volume stays";
-    EXPECT_EQ(NightShown(m_hDialog), "1 6 6 % 111 1");
+    EXPECT_EQ(NightShown(m_hDialog), "1 6 6 % 1111 1");
     ClickButton(m_hDialog, IDOK);
     ASSERT_EQ(m_dialog.WaitForEnd(5000), IDOK);
 
