@@ -27,7 +27,12 @@
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 240;
+// The window: one view, two monitors side by side (the clock on each), or a preview's size.
+enum WindowCase { kOneView, kTwoMonitors, kPreview };
+struct WindowSize {
+    int nWidth, nHeight;
+};
+WindowSize s_window = {320, 240};
 constexpr int kTicks = 300;        // three seconds of 10 ms ticks
 constexpr int kChangeTick = 140;   // where a chain that changes does
 constexpr int kTicksLetOff = 100;  // a second, where the age is not reported
@@ -41,6 +46,7 @@ struct ChainCase {
     int nBuffersLater; // from kChangeTick on; 0: no change
     bool bAgeReported;
     NightCase night = kDay; // night mode off, its quiet time starting at 14:00, or under way, warm
+    WindowCase window = kOneView;
 };
 
 // A swap chain of nBuffers buffers around the real, kept back buffer: the buffer drawn into is
@@ -49,7 +55,7 @@ class ModelledChain {
 public:
     void Start(int nBuffers)
     {
-        m_buffers.assign(1, ReadBufferContents(kWidth, kHeight));
+        m_buffers.assign(1, ReadBufferContents(s_window.nWidth, s_window.nHeight));
         m_anShownAt.assign(1, 0);
         m_nBack = 0;
         m_nSwaps = 0;
@@ -76,7 +82,7 @@ public:
     }
     void Swap()
     {
-        m_buffers[m_nBack] = ReadBufferContents(kWidth, kHeight);
+        m_buffers[m_nBack] = ReadBufferContents(s_window.nWidth, s_window.nHeight);
         m_shown = m_buffers[m_nBack];
         m_anShownAt[m_nBack] = ++m_nSwaps;
         m_nBack = (m_nBack + 1) % m_buffers.size();
@@ -88,8 +94,8 @@ public:
     Frame Shown() const
     {
         Frame frame;
-        frame.nWidth = kWidth;
-        frame.nHeight = kHeight;
+        frame.nWidth = s_window.nWidth;
+        frame.nHeight = s_window.nHeight;
         for (size_t i = 0; i < m_shown.rgba.size(); ++i) {
             if (i % 4 != 3)
                 frame.rgb.push_back(m_shown.rgba[i]);
@@ -163,7 +169,7 @@ CClock* MakeClock(int nClock)
 Frame DrawWhole(FrameLoop& loop)
 {
     CClock& clock = *loop.pClock;
-    const BufferContents back = ReadBufferContents(kWidth, kHeight);
+    const BufferContents back = ReadBufferContents(s_window.nWidth, s_window.nHeight);
     const int32_t nState = clock.m_nRedrawState;
     const uint32_t nCount = clock.m_nRedrawCount;
     const TickDetector ticks = clock.m_ticks;
@@ -174,7 +180,7 @@ Frame DrawWhole(FrameLoop& loop)
     glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
     DrawViews(loop, ElapsedSeconds(loop.nCounterNow, loop.nCounterStart, loop.fSecondsPerCount));
-    const Frame whole = ReadFrame(kWidth, kHeight);
+    const Frame whole = ReadFrame(s_window.nWidth, s_window.nHeight);
     RestoreBufferContents(back);
     clock.m_nRedrawState = nState;
     clock.m_nRedrawCount = nCount;
@@ -197,8 +203,11 @@ class SwapChainTest : public testing::TestWithParam<ChainParam> {};
 TEST_P(SwapChainTest, EveryFrameShownIsTheWholePicture)
 {
     const ChainParam& p = GetParam();
+    const WindowCase window = p.chain.window;
+    s_window = window == kPreview ? WindowSize{152, 112} : window == kTwoMonitors ? WindowSize{320, 120}
+                                                                                : WindowSize{320, 240};
     ClockContext context;
-    ASSERT_TRUE(context.Create(kWidth, kHeight));
+    ASSERT_TRUE(context.Create(s_window.nWidth, s_window.nHeight));
     GLint nAlphaBits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &nAlphaBits);
     ASSERT_GE(nAlphaBits, 8) << "the test context has no alpha channel to mark buffers in";
@@ -217,7 +226,11 @@ TEST_P(SwapChainTest, EveryFrameShownIsTheWholePicture)
     host.bAgeReported = p.chain.bAgeReported;
     host.night = p.chain.night;
     host.chain.Start(p.chain.nBuffers);
-    ChangeViews(loop, LayOutViews({0, 0, kWidth, kHeight}, {}, -1, kMonitorsMain, false));
+    const PixelRect client = {0, 0, s_window.nWidth, s_window.nHeight};
+    if (window == kTwoMonitors)
+        ChangeViews(loop, LayOutViews(client, {{0, 0, 160, 120}, {160, 0, 320, 120}}, 0, kMonitorsEvery, false));
+    else
+        ChangeViews(loop, LayOutViews(client, {}, -1, kMonitorsMain, false));
     TickFrameLoop(loop, host); // the buffer probe
     TickFrameLoop(loop, host); // Init
     ASSERT_TRUE(loop.bClockStarted);
@@ -278,6 +291,10 @@ const ChainCase kChains[] = {
     {"three_into_night", 3, 0, false, kIntoNight},
     {"exchanged_warm_night", 2, 0, false, kWarmNight},
     {"kept_warm_night", 1, 0, false, kWarmNight},
+    {"three_two_monitors", 3, 0, false, kDay, kTwoMonitors},
+    {"kept_to_three_two_monitors", 1, 3, false, kDay, kTwoMonitors},
+    {"three_preview", 3, 0, false, kDay, kPreview},
+    {"exchanged_to_kept_preview", 2, 1, false, kDay, kPreview},
 };
 
 std::vector<ChainParam> AllCases()
