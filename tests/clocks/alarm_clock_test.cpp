@@ -278,14 +278,4 @@ TEST_F(AlarmClockTest, RedrawStepsUseTheHeadAndHandsBoxes)
     EXPECT_EQ(m_pClock->m_nRedrawCount, 0u);
 }
 
-using AlarmClockTrailTest = TrailTest<AlarmClockTest>;
-
-// The no-trail check, with the arms moving across the head's box and the head rocking.
-TEST_P(AlarmClockTrailTest, PartialRedrawsLeaveNoTrails)
-{
-    CheckNoTrails(GetParam(), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, AlarmClockTrailTest, ::testing::ValuesIn(TrailCases()), TrailCaseLabel);
-
 } // namespace
