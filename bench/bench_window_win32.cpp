@@ -26,8 +26,13 @@ int WINAPI ReportBox(HWND, LPCSTR pszText, LPCSTR pszCaption, UINT)
     return IDOK;
 }
 
+// The saver's window class and the benchmark's own, once; the shell's boxes to the console.
 bool RegisterClasses()
 {
+    static bool s_bRegistered = false;
+    if (s_bRegistered)
+        return true;
+    g_pfnMessageBox = ReportBox;
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = ScreenSaverProc;
@@ -38,7 +43,8 @@ bool RegisterClasses()
         return false;
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.lpszClassName = kPlainClass;
-    return RegisterClassA(&windowClass) != 0;
+    s_bRegistered = RegisterClassA(&windowClass) != 0;
+    return s_bRegistered;
 }
 
 // One start-up: each tick of the saver's timer timed apart.
@@ -96,9 +102,14 @@ bool RunStartup(int nWidth, int nHeight, StartupSample& sample)
 
 std::vector<StartupRow> MeasureStartup(int nRuns)
 {
+    if (!RegisterClasses()) {
+        std::fprintf(stderr, "frame_bench: cannot register the window classes\n");
+        return {};
+    }
     const int nWidth = GetSystemMetrics(SM_CXSCREEN);
     const int nHeight = GetSystemMetrics(SM_CYSCREEN);
     // The settings of the bench's prefix pick the clock (by default the bird clock).
+    std::fprintf(stderr, "frame_bench: start-up (%d windows)\n", nRuns);
     std::vector<StartupSample> samples;
     for (int i = 0; i < nRuns; ++i) {
         StartupSample sample;
@@ -132,7 +143,6 @@ std::vector<StartupRow> MeasureStartup(int nRuns)
 
 bool OpenBenchWindow(CClock& clock, BenchScreen& screen)
 {
-    g_pfnMessageBox = ReportBox;
     if (!RegisterClasses()) {
         std::fprintf(stderr, "frame_bench: cannot register the window classes\n");
         return false;

@@ -775,10 +775,8 @@ int main(int argc, char** argv)
     // 1. The saver's start-up, where the platform's shell is driven from its window's creation:
     // the first is the process's first.
     std::vector<StartupRow> startup;
-    if (options.checkClock.empty()) {
-        std::fprintf(stderr, "frame_bench: start-up (%d windows)\n", options.nStartupReps);
+    if (options.checkClock.empty())
         startup = MeasureStartup(options.nStartupReps);
-    }
 
     // 2. The benchmark's own window, set up by the shell's functions, with the three models in
     // its context, each initialised as the shell does.

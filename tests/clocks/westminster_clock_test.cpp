@@ -23,7 +23,7 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT);
-        glCallList(m_pClock->m_nListBase + 2);
+        glCallList(m_pClock->m_nListBase + CClockWestminster::kListCase);
         return ReadFrame(m_nWidth, m_nHeight);
     }
 };
