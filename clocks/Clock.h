@@ -179,6 +179,8 @@ protected:
     void RedrawStepAfterUpdate();
 
 private:
+    // The start of Init on the requests that the table gave: those at the view's size, then
+    // those at the catalogue's.
     bool InitPicturesAndLists(const TextureRequest* pForView, size_t nForView, const TextureRequest* pCatalogue,
                               size_t nCatalogue, uint32_t nListCount);
 
