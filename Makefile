@@ -1,6 +1,6 @@
 # Front door: `make` builds both .scr files, `make run` shows the saver, `make test` runs every
 # test, `make dist` builds the packages. Each target first installs the Debian packages it needs.
-.PHONY: all run test test-xscreensaver test-4k assets bench soak clean deps-build deps-native deps-linux deps-bench deps-dist x64 x86 native linux dist dist-check fuzz fuzzers deps-fuzz
+.PHONY: all run test test-xscreensaver test-4k assets bench bench-linux soak clean deps-build deps-native deps-linux deps-bench deps-dist x64 x86 native linux dist dist-check fuzz fuzzers deps-fuzz
 
 all: x64 x86
 
@@ -78,6 +78,10 @@ test-4k: deps-bench x64 native
 bench: deps-bench x64
 	tests/bench/run-bench.sh build/windows-x64
 	tests/bench/run-views-bench.sh build/windows-x64
+
+# The same frame-cost benchmark of the Linux build, natively on a virtual screen.
+bench-linux: deps-bench linux
+	tests/bench/run-bench.sh build/linux
 
 # Each clock 10 minutes under Wine, sampled from outside, against a bare program; figures in
 # build/windows-x64/soak/summary.md (tests/soak/soak.sh says what is checked). Then a hundred

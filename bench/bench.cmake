@@ -1,17 +1,28 @@
-# The frame-cost benchmark of the three clocks: a console program that drives the real shell
-# functions and the real models, with the saver's resources linked in so that the textures go
-# through the same loading path. Run it with tests/bench/run-bench.sh; it is not a ctest test.
+# The Windows benchmarks. The frame-cost benchmark of the three clocks: a console program that
+# drives the real shell functions and the real models, with the saver's resources linked in so
+# that the textures go through the same loading path (tests/bench/run-bench.sh runs it; the Linux
+# build makes the same benchmark, bench/bench_linux.cmake).
 vantrel_add_program(frame_bench
   ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp
   ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp)
+  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp
+  ${CMAKE_SOURCE_DIR}/bench/bench_clock_win32.cpp
+  ${CMAKE_SOURCE_DIR}/bench/bench_window_win32.cpp)
+# Its pixel check of each clock's bare reference against the model, with a short run of that
+# clock's frames (seconds).
+foreach(clock bird westminster alarm)
+  add_test(NAME win.frame_bench.${clock} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:frame_bench>
+           --check ${clock})
+  set_tests_properties(win.frame_bench.${clock} PROPERTIES TIMEOUT 300 RESOURCE_GROUPS desktop:1)
+endforeach()
 
 # The clock on every monitor against the main monitor alone (tests/bench/run-bench.sh runs it
 # after the frame benchmark, with two and three monitors).
 vantrel_add_program(views_bench
   ${CMAKE_SOURCE_DIR}/bench/views_bench.cpp
   ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp)
+  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp
+  ${CMAKE_SOURCE_DIR}/bench/bench_clock_win32.cpp)
 
 # Frames swapped per second and the share of a core of the running saver, with unchanged frames
 # left out and with every frame drawn (tests/bench/run-frame-rate.sh).

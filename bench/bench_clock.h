@@ -2,7 +2,7 @@
 #pragma once
 #include "clocks/local_time.h"
 
-// Milliseconds from the performance counter.
+// Milliseconds from the platform's monotonic counter (bench_clock_win32.cpp, bench_clock_posix.cpp).
 double NowMs();
 
 // A weekday morning, away from the chime minutes: no call or chime starts, and the hands never move.

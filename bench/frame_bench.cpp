@@ -1,40 +1,46 @@
-// Frame-cost benchmark of the three clocks, run under Wine on a virtual screen.
+// Frame-cost benchmark of the three clocks, on Windows under Wine and on Linux, on a virtual
+// screen.
 //
-// Everything measured is the saver's own code: the shell's context and view set-up, the buffer
-// probe and DrawFrame, the real models (CClockVantrel, CClockWestminster, CClockMickey) with
-// their textures loaded through LoadPngTexture's temporary-file path, and the real redraw cycle.
-// The local time is fixed and the sound player is replaced by a counter, so the run is silent
-// and every frame shows the same hands.
+// Everything measured is the saver's own code: the platform's context and view set-up and its
+// frame function (bench_window_<platform>.cpp), the real models (CClockVantrel,
+// CClockWestminster, CClockMickey) with their textures loaded through the platform's picture
+// stream, and the real redraw cycle. The local time is fixed and the sound player is replaced by
+// a counter, so the run is silent and every frame shows the same hands.
 //
-// A frame is timed with the performance counter from before the drawing to after glFinish that
-// follows SwapBuffers, so the rasterisation that the renderer defers to the flush and the swap's
-// copy to the window are both counted. Each round draws one frame of every kind (each model in
-// each redraw state, the same OpenGL commands issued bare, a bare swap, an empty frame and a few
-// components of the bird clock's frames) in a shuffled order, so that drift of the machine
-// reaches all kinds alike.
+// Each clock's bare reference (the same OpenGL commands without the model's bookkeeping) is made
+// from the model at run time: one frame of the model in each redraw state, recorded once into a
+// display list, which the benchmark replays without calling the model. The redraw states are
+// set by the model's own redraw steps. What the benchmark knows of a clock otherwise (its
+// pictures, its list count, its case list) comes from the tables that the model publishes.
+//
+// A frame is timed from before the drawing to after glFinish that follows the swap, so the
+// rasterisation that the renderer defers to the flush and the swap's copy to the window are both
+// counted. Each round draws one frame of every kind (each model in each redraw state, its bare
+// reference, a bare swap, an empty frame and a few components of the bird clock's frames) in a
+// shuffled order, so that drift of the machine reaches all kinds alike.
+#include "assets/embedded_data.h"
+#include "assets/picture_stream.h"
 #include "assets/png_decode.h"
 #include "assets/png_texture.h"
 #include "bench/bench_clock.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_window.h"
 #include "clocks/ClockMickey.h"
 #include "clocks/ClockVantrel.h"
 #include "clocks/ClockWestminster.h"
 #include "clocks/chime_tasks.h"
-#include "clocks/hand_angles.h"
 #include "clocks/local_time.h"
 #include "clocks/redraw_cycle.h"
 #include "clocks/sound_player.h"
-#include "clocks/tick_detector.h"
+#include "shell/design_view.h"
 #include "shell/frame_logic.h"
-#include "shell/saver_shell.h"
-
-#include <windows.h>
-#include <GL/gl.h>
+#include "gl_api.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,13 +67,16 @@ struct Options {
     // Each clock's reference is the same model with the catalogue's pictures instead of its bare
     // commands: the larger pictures' cost against the catalogue's, frame by frame in one run.
     bool bAgainstCatalogue = false;
+    // The pixel check of one clock's bare reference against its model, and a short run of its
+    // frames, alone (make test runs it for each clock): the clock's key, or empty.
+    std::string checkClock;
 };
 
 void PrintUsage()
 {
     std::printf("usage: frame_bench [--frames N] [--warmup N] [--init-reps N] [--load-reps N]\n"
                 "                   [--startup-reps N] [--cycle-frames N] [--csv FILE] [--no-explore] [--quick]\n"
-                "                   [--catalogue | --against-catalogue]\n");
+                "                   [--catalogue | --against-catalogue] [--check bird|westminster|alarm]\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -105,6 +114,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.bCatalogue = true;
         else if (arg == "--against-catalogue")
             options.bAgainstCatalogue = true;
+        else if (arg == "--check" && i + 1 < argc)
+            options.checkClock = argv[++i];
         else if (arg == "--quick") {
             options.nFrames = 20;
             options.nWarmup = 3;
@@ -128,14 +139,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Time, sound and raw samples
-
-// The shell's failure boxes go to the console: nobody is there to close them.
-int WINAPI ReportBox(HWND, LPCSTR pszText, LPCSTR pszCaption, UINT)
-{
-    std::fprintf(stderr, "frame_bench: message box \"%s\": %s\n", pszCaption, pszText);
-    return IDOK;
-}
+// Sound and raw samples
 
 int g_nSoundRequests = 0;
 void CountSound(int, unsigned) { ++g_nSoundRequests; }
@@ -149,157 +153,76 @@ std::vector<RawSample> g_raw;
 
 void Record(const std::string& kind, int nRound, double dMs) { g_raw.push_back({kind, nRound, dMs}); }
 
-void PumpPending()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_CLOSE)
-            continue; // the saver closes itself on focus changes; nothing here is input
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
-// Window creation to the first frame, through the saver's own window procedure
+// The clocks' own tables: their pictures and textures
 
-const char kSaverClass[] = "VantrelBenchSaver";
-const char kPlainClass[] = "VantrelBenchWindow";
-
-bool RegisterClasses()
+// The textures of a model's pictures, from its table.
+template <class Model>
+std::vector<GLuint> TexturesOf(const Model& model)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = ScreenSaverProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kSaverClass;
-    if (!RegisterClassA(&windowClass))
-        return false;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = kPlainClass;
-    return RegisterClassA(&windowClass) != 0;
+    std::vector<GLuint> textures;
+    for (const auto& picture : Model::kPictures)
+        textures.push_back(model.*picture.pnTexture);
+    return textures;
 }
-
-struct StartupSample {
-    double dCreate = 0.0;    // CreateWindowExA: WM_CREATE with settings, model, context, view, timer
-    double dProbeTick = 0.0; // the first tick: the buffer probe
-    double dInitTick = 0.0;  // the second tick: settings and Init
-    double dFrameTick = 0.0; // the third tick: the first frame, with glFinish after its swap
-    double dTotal = 0.0;     // CreateWindowExA called to the first frame finished
-};
-
-bool RunStartup(int nWidth, int nHeight, StartupSample& sample)
-{
-    g_nCounterNow = 0;
-    const double dStart = NowMs();
-    HWND hWnd = CreateWindowExA(WS_EX_TOPMOST, kSaverClass, "Vantrel", WS_POPUP | WS_VISIBLE, 0, 0, nWidth, nHeight,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    sample.dCreate = NowMs() - dStart;
-    if (!hWnd)
-        return false;
-    bool bDrawn = false;
-    while (!bDrawn && NowMs() - dStart < 15000.0) {
-        MSG message;
-        if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
-            continue;
-        }
-        if (message.message == WM_CLOSE)
-            continue;
-        const bool bTick = message.message == WM_TIMER && message.hwnd == hWnd;
-        const int32_t nPhase = g_nStartupPhase;
-        const double dBefore = NowMs();
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        if (!bTick)
-            continue;
-        if (nPhase == 0 && g_nStartupPhase == 1) {
-            sample.dProbeTick = NowMs() - dBefore;
-        } else if (nPhase == 1 && g_nStartupPhase == 2) {
-            sample.dInitTick = NowMs() - dBefore;
-        } else if (nPhase == 2 && g_nCounterNow != 0) {
-            glFinish();
-            const double dAfter = NowMs();
-            sample.dFrameTick = dAfter - dBefore;
-            sample.dTotal = dAfter - dStart;
-            bDrawn = true;
-        }
-    }
-    DestroyWindow(hWnd);
-    PumpPending();
-    return bDrawn;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Images
 
 struct Image {
     uint16_t nId;
     int nMode;
-    const char* pszClock;
-    const char* pszName;
+    bool bForView; // loaded at the size that suits the view
+    std::string clock, name;
 };
 
-// In the order in which each clock's Init loads them: the banner first, then the bird clock's
-// seven, the Westminster clock's four and the alarm clock's four.
-const Image kImages[] = {
-    {106, PNG_SOLID, "all", "banner"},          {100, PNG_SOLID, "bird", "case"},
-    {101, PNG_ALPHA, "bird", "bird"},           {102, PNG_ALPHA, "bird", "pendulum"},
-    {103, PNG_ALPHA, "bird", "minute hand"},    {104, PNG_ALPHA, "bird", "hour hand"},
-    {105, PNG_ALPHA, "bird", "cap"},            {107, PNG_SOLID, "bird", "mask"},
-    {134, PNG_SOLID, "Westminster", "case"},    {131, PNG_SOLID, "Westminster", "bob"},
-    {132, PNG_ALPHA, "Westminster", "hands"},   {133, PNG_ALPHA, "Westminster", "mask"},
-    {147, PNG_SOLID, "alarm", "clock"},         {145, PNG_ALPHA, "alarm", "short arm"},
-    {146, PNG_ALPHA, "alarm", "long arm"},      {144, PNG_ALPHA, "alarm", "head"},
-    // At 4 times the size, as a 1920 by 1080 view loads them.
-    {2106, PNG_SOLID, "all", "banner 4x"},      {2100, PNG_SOLID, "bird", "case 4x"},
-    {2101, PNG_ALPHA, "bird", "bird 4x"},       {2102, PNG_ALPHA, "bird", "pendulum 4x"},
-    {2103, PNG_ALPHA, "bird", "minute 4x"},     {2104, PNG_ALPHA, "bird", "hour 4x"},
-    {2107, PNG_SOLID, "bird", "mask 4x"},       {2134, PNG_SOLID, "Westminster", "case 4x"},
-    {2131, PNG_SOLID, "Westminster", "bob 4x"}, {2132, PNG_ALPHA, "Westminster", "hands 4x"},
-    {2133, PNG_ALPHA, "Westminster", "mask 4x"}, {2147, PNG_SOLID, "alarm", "clock 4x"},
-    {2145, PNG_ALPHA, "alarm", "short 4x"},     {2146, PNG_ALPHA, "alarm", "long 4x"},
-    {2144, PNG_ALPHA, "alarm", "head 4x"},
-};
+template <class Model>
+void AddPictures(const char* pszClock, std::vector<Image>& images)
+{
+    for (const auto& picture : Model::kPictures)
+        images.push_back({picture.nResourceId, picture.nMode, picture.bForView, pszClock, picture.pszName});
+}
+
+// In the order in which each clock's Init loads them: the banner first, then the bird clock's,
+// the Westminster clock's and the alarm clock's; then the larger pictures that a view of this size
+// loads instead (PictureScaleForView: the largest embedded size up to its scale).
+std::vector<Image> ImagesOfTheClocks(int nWidth, int nHeight)
+{
+    std::vector<Image> images = {{CClock::kBannerPicture, PNG_SOLID, true, "all", "banner"}};
+    AddPictures<CClockVantrel>("bird", images);
+    AddPictures<CClockWestminster>("Westminster", images);
+    AddPictures<CClockMickey>("alarm", images);
+    const size_t nCatalogue = images.size();
+    for (size_t i = 0; i < nCatalogue; ++i) {
+        for (int nScale = PictureScaleForView(nWidth, nHeight); nScale > 1 && images[i].bForView; nScale /= 2) {
+            const auto nId = static_cast<uint16_t>(LargerPictureId(images[i].nId, nScale));
+            if (FindEmbeddedData("PNG", nId).pBytes) {
+                const Image& catalogue = images[i];
+                images.push_back({nId, catalogue.nMode, true, catalogue.clock,
+                                  catalogue.name + " " + std::to_string(nScale) + "x"});
+                break;
+            }
+        }
+    }
+    return images;
+}
 
 struct ImageResult {
-    DWORD nBytes = 0;
+    size_t nBytes = 0;
     int nWidth = 0, nHeight = 0, nComponents = 0;
     std::vector<double> load;   // LoadPngTexture, glFinish included
     std::vector<double> decode; // pngBindF on a stream that already holds the image
     std::vector<double> texels; // DecodePngTexture alone on that stream: decoding without the upload
 };
 
-// A short-lived stream holding the image's bytes, as LoadPngTexture makes it; null on failure.
-FILE* OpenImageStream(uint16_t nId, DWORD& nBytes)
+void MeasureImages(const std::vector<Image>& images, int nReps, std::vector<ImageResult>& results)
 {
-    HRSRC hResource = FindResourceA(nullptr, MAKEINTRESOURCEA(nId), "PNG");
-    HGLOBAL hData = hResource ? LoadResource(nullptr, hResource) : nullptr;
-    const void* pData = hData ? LockResource(hData) : nullptr;
-    if (!pData)
-        return nullptr;
-    nBytes = SizeofResource(nullptr, hResource);
-    char szDirectory[MAX_PATH + 1];
-    char szName[MAX_PATH + 1];
-    if (!GetTempPathA(sizeof szDirectory, szDirectory) || !GetTempFileNameA(szDirectory, "vbn", 0, szName))
-        return nullptr;
-    FILE* pFile = std::fopen(szName, "w+bTD");
-    if (!pFile)
-        return nullptr;
-    std::fwrite(pData, 1, nBytes, pFile);
-    return pFile;
-}
-
-void MeasureImages(int nReps, std::vector<ImageResult>& results)
-{
-    results.assign(std::size(kImages), ImageResult());
-    std::vector<FILE*> streams(std::size(kImages), nullptr);
-    for (size_t i = 0; i < std::size(kImages); ++i)
-        streams[i] = OpenImageStream(kImages[i].nId, results[i].nBytes);
+    results.assign(images.size(), ImageResult());
+    std::vector<FILE*> streams(images.size(), nullptr);
+    for (size_t i = 0; i < images.size(); ++i) {
+        streams[i] = OpenPictureStream(images[i].nId);
+        results[i].nBytes = FindEmbeddedData("PNG", images[i].nId).nSize;
+    }
     for (int nRep = 0; nRep < nReps; ++nRep) {
-        for (size_t i = 0; i < std::size(kImages); ++i) {
-            const Image& image = kImages[i];
+        for (size_t i = 0; i < images.size(); ++i) {
+            const Image& image = images[i];
             ImageResult& result = results[i];
             double dStart = NowMs();
             GLuint nName = LoadPngTexture(image.nId, image.nMode);
@@ -337,31 +260,84 @@ void MeasureImages(int nReps, std::vector<ImageResult>& results)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Frames
+// Redraw states and bare references
 
 constexpr int kStateCount = 5;
 const char* const kStateNames[kStateCount] = {"kRedrawFull", "kRedrawFullBack", "kRedrawHands", "kRedrawHandsBack",
                                               "kRedrawSwing"};
+// The elapsed time of the recorded frames and the pixel check: the pendulums and the head away
+// from the middle.
+constexpr float kRecordSeconds = 0.3f;
 
-// One clock under measurement: the real model, initialised in the benchmark's window, and what
-// the benchmark needs to set its redraw state and to issue its commands bare.
+double g_dStartMs = 0.0; // when the frame clock started
+
+// The elapsed seconds as the shell gives them to Draw.
+float ElapsedNow()
+{
+    const double dNow = NowMs() * 1000.0;
+    return ElapsedSeconds(static_cast<int64_t>(dNow), static_cast<int64_t>(g_dStartMs * 1000.0), 1e-6f);
+}
+
+// Brings the model into nState through its own redraw steps, from a whole-view redraw: frames
+// and updates as the shell would run them, with the buffer taken as exchanged for the step into
+// a back state, so that the scissor test is what the model's steps give that state. Drawn but
+// not timed (finished before the caller times anything). False when the steps do not reach it.
+bool StepInto(CClock& clock, int nState)
+{
+    const int32_t bKept = clock.m_bBufferKept;
+    clock.m_nRedrawCount = 0;
+    clock.RedrawWholeView();
+    const bool bToHands = nState == kRedrawHands || nState == kRedrawHandsBack;
+    for (int i = 0; i < 4 && clock.m_nRedrawState != nState; ++i) {
+        if (bToHands && clock.m_nRedrawState == kRedrawSwing) {
+            clock.Update();
+            continue;
+        }
+        // Only the step into a back state takes the buffer as exchanged.
+        const bool bIntoBack = (nState == kRedrawFullBack && clock.m_nRedrawState == kRedrawFull) ||
+                               (nState == kRedrawHandsBack && clock.m_nRedrawState == kRedrawHands);
+        clock.m_bBufferKept = bIntoBack ? 0 : 1;
+        DrawShellFrame(clock, kRecordSeconds);
+    }
+    clock.m_bBufferKept = bKept;
+    glFinish();
+    return clock.m_nRedrawState == nState;
+}
+
+// The bare reference of a model in one state: its frame, from the identity, recorded into a
+// display list (its redraw step's scissor change at the end included, which the replay repeats);
+// 0 when the state cannot be reached.
+GLuint RecordBareFrame(CClock& clock, int nState)
+{
+    if (!StepInto(clock, nState))
+        return 0;
+    const GLuint nList = glGenLists(1);
+    if (nList == 0)
+        return 0;
+    glNewList(nList, GL_COMPILE);
+    glLoadIdentity();
+    clock.Draw(kRecordSeconds);
+    glEndList();
+    return nList;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+// One clock under measurement: the real model, initialised in the benchmark's window, and its
+// bare references.
 struct ClockBench {
     const char* pszName = ""; // for the report
-    const char* pszKey = "";  // for the raw samples
+    const char* pszKey = "";  // for the raw samples and --check
     CClock* pClock = nullptr;
-    int32_t* pRedrawState = nullptr;  // the model's m_nRedrawState
-    uint32_t* pRedrawCount = nullptr; // the model's redraw counter
-    const RedrawBoxes* pBoxes = nullptr;
-    uint32_t nListBase = 0;
-    double dHourAngle = 0.0, dMinuteAngle = 0.0; // from the fixed time
-    void (*pfnDrawBare)(const ClockBench& clock, int nState, float fSeconds) = nullptr;
+    std::array<GLuint, kStateCount> anBare = {}; // the bare reference of each state
     CClock* pCatalogue = nullptr; // with --against-catalogue, the reference: the model with the catalogue's pictures
 };
 
 enum ClockIndex { kBird, kWestminster, kAlarm, kClockCount };
 
-// Frame kinds of one round: for each clock the model in each state, then the same commands
-// issued bare; then a few frames common to all and components of the bird clock's frames.
+// Frame kinds of one round: for each clock the model in each state, then its reference in each
+// state; then a few frames common to all and components of the bird clock's frames.
 constexpr int kKindsPerClock = 2 * kStateCount;
 enum Kind : int {
     kSwapOnly = kClockCount * kKindsPerClock, // a bare frame: the swap alone
@@ -369,8 +345,8 @@ enum Kind : int {
     // Components of the bird clock's frames, to see where their time goes.
     kClearSwingBox, // clear of the swing box and swap
     kCaseOnly,      // full clear, the masked case list, swap
-    kFullNoSwap,    // the full redraw's commands with glFinish and no swap
-    kSwingNoSwap,   // the swing frame's commands with glFinish and no swap
+    kFullNoSwap,    // the full redraw's bare reference with glFinish and no swap
+    kSwingNoSwap,   // the swing frame's bare reference with glFinish and no swap
     kKindCount
 };
 
@@ -382,125 +358,6 @@ struct Scene {
     int nWidth = 0, nHeight = 0;
 };
 
-// The scissor box in force while a state is drawn (off for the full redraws).
-void SetScissorFor(const Scene& scene, const ClockBench& clock, int nState)
-{
-    if (nState == kRedrawFull || nState == kRedrawFullBack) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    const ScissorBox& box = nState == kRedrawSwing ? clock.pBoxes->swing : clock.pBoxes->hands;
-    const ScissorBox pixels = BoxToPixels(box, scene.nWidth, scene.nHeight);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(pixels.nX, pixels.nY, pixels.nWidth, pixels.nHeight);
-}
-
-// The elapsed seconds as the shell gives them to Draw.
-float ElapsedNow()
-{
-    LARGE_INTEGER nCounter;
-    QueryPerformanceCounter(&nCounter);
-    return ElapsedSeconds(nCounter.QuadPart, g_nCounterStart, g_fSecondsPerCount);
-}
-
-// Each model's OpenGL commands for a state, issued directly: its lists, its matrices, nothing else.
-// The list numbers, pivots and amplitudes are the models' own (their headers), and the check
-// before the measurement (CheckBareFrames) compares every state's pixels with the model's.
-void DrawBareBird(const ClockBench& clock, int nState, float fSeconds)
-{
-    using Bird = CClockVantrel;
-    const GLuint nBase = clock.nListBase;
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPushMatrix();
-    glTranslatef(Bird::kPendulumX, Bird::kPendulumY, 0.0f);
-    glRotated(Bird::kPendulumDegrees * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
-    glCallList(nBase + Bird::kListPendulum);
-    glPopMatrix();
-    glCallList(nBase + Bird::kListCase);
-    if (nState == kRedrawFull || nState == kRedrawFullBack)
-        glCallList(clock.pClock->m_nBannerList);
-    if (nState == kRedrawSwing)
-        return;
-    glPushMatrix();
-    glTranslatef(Bird::kHands.fHourX, Bird::kHands.fHourY, 0.0f);
-    glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + Bird::kHands.nHourList);
-    glPopMatrix();
-    glPushMatrix();
-    glTranslatef(Bird::kHands.fMinuteX, Bird::kHands.fMinuteY, 0.0f);
-    glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + Bird::kHands.nMinuteList);
-    glPopMatrix();
-    glCallList(nBase + Bird::kListCap);
-}
-
-void DrawBareWestminster(const ClockBench& clock, int nState, float fSeconds)
-{
-    using Westminster = CClockWestminster;
-    const GLuint nBase = clock.nListBase;
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPushMatrix();
-    glTranslatef(Westminster::kPendulumX, Westminster::kPendulumY, 0.0f);
-    const float fSwing = PendulumSwing(fSeconds);
-    glRotated(Westminster::kPendulumDegrees * fSwing, 0.0, 0.0, 1.0);
-    glCallList(nBase + Westminster::kListRod);
-    // The reflection's shift on the texture matrix around the bob's list.
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glTranslatef(Westminster::kReflectionShift * fSwing, 0.0f, 0.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glCallList(nBase + Westminster::kListBob);
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glCallList(nBase + Westminster::kListCase);
-    if (nState == kRedrawFull || nState == kRedrawFullBack)
-        glCallList(clock.pClock->m_nBannerList);
-    if (nState == kRedrawSwing)
-        return;
-    glPushMatrix();
-    glTranslatef(Westminster::kHands.fHourX, Westminster::kHands.fHourY, 0.0f);
-    glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + Westminster::kHands.nHourList);
-    glPopMatrix();
-    glPushMatrix();
-    glTranslatef(Westminster::kHands.fMinuteX, Westminster::kHands.fMinuteY, 0.0f);
-    glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + Westminster::kHands.nMinuteList);
-    glPopMatrix();
-}
-
-// The alarm clock issues the same commands in every state; only the scissor box differs.
-void DrawBareAlarm(const ClockBench& clock, int, float fSeconds)
-{
-    using Alarm = CClockMickey;
-    const GLuint nBase = clock.nListBase;
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPushMatrix();
-    glTranslatef(Alarm::kClockX, Alarm::kClockY, 0.0f);
-    glCallList(nBase + Alarm::kListClock);
-    glPushMatrix();
-    glTranslatef(Alarm::kHeadX, Alarm::kHeadY, 0.0f);
-    glRotated(HeadAngle(FractionOf(fSeconds)), 0.0, 0.0, 1.0);
-    glCallList(nBase + Alarm::kListHead);
-    glPopMatrix();
-    glPushMatrix();
-    glTranslatef(Alarm::kHands.fHourX, Alarm::kHands.fHourY, 0.0f);
-    glRotated(clock.dHourAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + Alarm::kHands.nHourList);
-    glPopMatrix();
-    glPushMatrix();
-    glTranslatef(Alarm::kHands.fMinuteX, Alarm::kHands.fMinuteY, 0.0f);
-    glRotated(clock.dMinuteAngle, 0.0, 0.0, 1.0);
-    glCallList(nBase + Alarm::kHands.nMinuteList);
-    glPopMatrix();
-    glPopMatrix();
-}
-
 struct FrameTime {
     double dTotal; // drawing, flush, swap and glFinish
     double dIssue; // until the drawing calls have returned
@@ -509,43 +366,36 @@ struct FrameTime {
 FrameTime DrawOneFrame(const Scene& scene, int nKind)
 {
     const ClockBench& bird = scene.clocks[kBird];
-    const ClockBench* pClock = nullptr;
-    int nState = 0;
-    bool bModel = false;
+    CClock* pModel = nullptr; // a model's frame, drawn by the shell's frame function
+    GLuint nBare = 0;         // else a bare reference replayed
     if (nKind < kSwapOnly) {
-        pClock = &scene.clocks[nKind / kKindsPerClock];
-        nState = nKind % kKindsPerClock % kStateCount;
-        bModel = nKind % kKindsPerClock < kStateCount;
-        SetScissorFor(scene, *pClock, nState);
-        if (bModel) {
-            *pClock->pRedrawState = nState;
-            g_pClock = pClock->pClock;
-        } else if (pClock->pCatalogue) {
-            // The reference is a model too, drawn the same way.
-            pClock->pCatalogue->m_nRedrawState = nState;
-            g_pClock = pClock->pCatalogue;
-            bModel = true;
-        }
+        const ClockBench& clock = scene.clocks[nKind / kKindsPerClock];
+        const int nState = nKind % kKindsPerClock % kStateCount;
+        const bool bModel = nKind % kKindsPerClock < kStateCount;
+        // With --against-catalogue the reference is a model too, drawn the same way.
+        pModel = bModel ? clock.pClock : clock.pCatalogue;
+        StepInto(pModel ? *pModel : *clock.pClock, nState);
+        nBare = pModel ? 0 : clock.anBare[nState];
     } else if (nKind == kClearSwingBox || nKind == kSwingNoSwap) {
-        SetScissorFor(scene, bird, kRedrawSwing);
+        StepInto(*bird.pClock, kRedrawSwing);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
     const double dStart = NowMs();
-    if (bModel) {
-        DrawFrame();
-    } else if (pClock) {
-        pClock->pfnDrawBare(*pClock, nState, ElapsedNow());
+    if (pModel) {
+        DrawShellFrame(*pModel, ElapsedNow());
+    } else if (nBare) {
+        glCallList(nBare);
     } else if (nKind == kEmptyFrame || nKind == kClearSwingBox) {
         glClear(GL_COLOR_BUFFER_BIT);
     } else if (nKind == kCaseOnly) {
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT);
-        glCallList(bird.nListBase + CClockVantrel::kListCase);
+        glCallList(bird.pClock->m_nListBase + CClockVantrel::kListCase);
     } else if (nKind == kFullNoSwap) {
-        DrawBareBird(bird, kRedrawFull, ElapsedNow());
+        glCallList(bird.anBare[kRedrawFull]);
     } else if (nKind == kSwingNoSwap) {
-        DrawBareBird(bird, kRedrawSwing, ElapsedNow());
+        glCallList(bird.anBare[kRedrawSwing]);
     }
     const double dIssued = NowMs();
     if (nKind == kFullNoSwap || nKind == kSwingNoSwap) {
@@ -553,7 +403,7 @@ FrameTime DrawOneFrame(const Scene& scene, int nKind)
     } else {
         if (nKind != kSwapOnly)
             glFlush();
-        SwapBuffers(g_hDC);
+        SwapBenchWindow();
         glFinish();
     }
     const double dEnd = NowMs();
@@ -584,13 +434,15 @@ struct FrameResults {
     std::array<std::vector<double>, kKindCount> issue;
 };
 
-void MeasureFrames(const Scene& scene, const Options& options, FrameResults& results)
+// The rounds of frames; with a clock's index, that clock's frames alone.
+void MeasureFrames(const Scene& scene, int nFrames, int nWarmup, int nOnlyClock, FrameResults& results)
 {
     std::mt19937 random(20260116u);
-    std::array<int, kKindCount> order;
+    std::vector<int> order;
     for (int i = 0; i < kKindCount; ++i)
-        order[i] = i;
-    for (int nRound = -options.nWarmup; nRound < options.nFrames; ++nRound) {
+        if (nOnlyClock < 0 || (i < kSwapOnly && i / kKindsPerClock == nOnlyClock))
+            order.push_back(i);
+    for (int nRound = -nWarmup; nRound < nFrames; ++nRound) {
         std::shuffle(order.begin(), order.end(), random);
         for (int nKind : order) {
             const FrameTime time = DrawOneFrame(scene, nKind);
@@ -600,7 +452,7 @@ void MeasureFrames(const Scene& scene, const Options& options, FrameResults& res
             results.issue[nKind].push_back(time.dIssue);
             Record(KindName(scene, nKind), nRound, time.dTotal);
         }
-        PumpPending();
+        PumpBenchWindow();
     }
 }
 
@@ -614,19 +466,18 @@ struct CycleResults {
 
 void MeasureCycle(const ClockBench& clock, int nFrames, CycleResults& results)
 {
-    g_pClock = clock.pClock;
-    *clock.pRedrawState = kRedrawFull;
-    glDisable(GL_SCISSOR_TEST);
-    *clock.pRedrawCount = 0;
-    g_nFramesSinceUpdate = 0;
+    CClock& model = *clock.pClock;
+    model.m_nRedrawCount = 0;
+    model.RedrawWholeView();
+    int32_t nFramesSinceUpdate = 0;
     for (int i = 0; i < nFrames; ++i) {
         const double dStart = NowMs();
-        if (CountFrameForUpdate(g_nFramesSinceUpdate))
-            clock.pClock->Update();
-        const int nState = *clock.pRedrawState;
-        DrawFrame();
+        if (CountFrameForUpdate(nFramesSinceUpdate))
+            model.Update();
+        const int nState = model.m_nRedrawState;
+        DrawShellFrame(model, ElapsedNow());
         glFlush();
-        SwapBuffers(g_hDC);
+        SwapBenchWindow();
         glFinish();
         const double dMs = NowMs() - dStart;
         if (nState >= 0 && nState < kStateCount)
@@ -636,24 +487,9 @@ void MeasureCycle(const ClockBench& clock, int nFrames, CycleResults& results)
                    (nState >= 0 && nState < kStateCount ? kStateNames[nState] : "?"),
                i, dMs);
         if (i % 16 == 15)
-            PumpPending();
+            PumpBenchWindow();
     }
     results.nFrames = nFrames;
-}
-
-// Init on fresh models of one class, their textures and lists deleted after each.
-std::vector<GLuint> TexturesOf(const CClockVantrel& model)
-{
-    return {model.m_nCaseTexture,       model.m_nMaskTexture,     model.m_nBirdTexture, model.m_nPendulumTexture,
-            model.m_nMinuteHandTexture, model.m_nHourHandTexture, model.m_nCapTexture};
-}
-std::vector<GLuint> TexturesOf(const CClockWestminster& model)
-{
-    return {model.m_nCaseTexture, model.m_nBobTexture, model.m_nHandTexture, model.m_nMaskTexture};
-}
-std::vector<GLuint> TexturesOf(const CClockMickey& model)
-{
-    return {model.m_nClockTexture, model.m_nHourHandTexture, model.m_nMinuteHandTexture, model.m_nHeadTexture};
 }
 
 unsigned int NoLargerPicture(uint16_t, int) { return 0u; }
@@ -667,10 +503,10 @@ void InitWithCatalogue(CClock& model)
     g_pfnLoadLargerPicture = pfnLoadLarger;
 }
 
-// Init on fresh models; with bAlsoCatalogue each is followed by one with the catalogue's pictures
-// (into pCatalogueInits), so that both see the same machine.
+// Init on fresh models, their textures and lists deleted after each; with pCatalogueInits each
+// is followed by one with the catalogue's pictures, so that both see the same machine.
 template <class Model>
-std::vector<double> MeasureInit(int nReps, int nWidth, int nHeight, int nLists, const char* pszKey,
+std::vector<double> MeasureInit(int nReps, int nWidth, int nHeight, const char* pszKey,
                                 std::vector<double>* pCatalogueInits = nullptr)
 {
     std::vector<double> inits;
@@ -691,7 +527,7 @@ std::vector<double> MeasureInit(int nReps, int nWidth, int nHeight, int nLists, 
             Record(std::string(nPass == 0 ? "init." : "init-catalogue.") + pszKey, i, samples.back());
             const std::vector<GLuint> textures = TexturesOf(model);
             glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-            glDeleteLists(model.m_nListBase, nLists);
+            glDeleteLists(model.m_nListBase, Model::kListCount);
             glDeleteLists(model.m_nBannerList, 1);
         }
     }
@@ -763,12 +599,12 @@ void MeasureCaseVariants(const CClockVantrel& clock, int nRounds, std::vector<st
             glClear(GL_COLOR_BUFFER_BIT);
             glCallList(clock.m_nListBase + CClockVantrel::kListCase);
             glFlush();
-            SwapBuffers(g_hDC);
+            SwapBenchWindow();
             glFinish();
             if (nRound >= 0)
                 results[v].push_back(NowMs() - dStart);
         }
-        PumpPending();
+        PumpBenchWindow();
     }
     SetCaseTextures(clock, kCaseVariants[0], aTexels);
 }
@@ -794,23 +630,26 @@ double LitShare(int nWidth, int nHeight)
     return static_cast<double>(nLit) / (static_cast<double>(nWidth) * nHeight);
 }
 
-// Pixels in which a clock's bare reference and its model differ, each drawn in one redraw state at
-// the same elapsed time over a cleared window: none while the bare reference issues the model's
-// commands, so that it cannot drift from the model unnoticed.
+// Pixels in which a clock's bare reference and its model differ, each drawn in one redraw state
+// (stepped into by the model) at the same elapsed time over a cleared window: none while the
+// bare reference replays the model's commands.
 int BareDifference(const Scene& scene, const ClockBench& clock, int nState)
 {
-    constexpr float kSeconds = 0.3f; // the pendulums and the head away from the middle
     auto draw = [&](bool bModel) {
+        StepInto(*clock.pClock, nState);
+        // The whole window cleared, the scissor test that the steps set kept for the frame.
+        GLint anBox[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, anBox);
+        const bool bScissor = glIsEnabled(GL_SCISSOR_TEST);
         glDisable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT);
-        SetScissorFor(scene, clock, nState);
-        if (bModel) {
-            *clock.pRedrawState = nState;
-            glLoadIdentity();
-            clock.pClock->Draw(kSeconds);
-        } else {
-            clock.pfnDrawBare(clock, nState, kSeconds);
-        }
+        if (bScissor)
+            glEnable(GL_SCISSOR_TEST);
+        glScissor(anBox[0], anBox[1], anBox[2], anBox[3]);
+        if (bModel)
+            DrawShellFrame(*clock.pClock, kRecordSeconds);
+        else
+            glCallList(clock.anBare[nState]);
         glFinish();
         return ReadBackBuffer(scene.nWidth, scene.nHeight);
     };
@@ -930,50 +769,28 @@ int main(int argc, char** argv)
 
     SetLocalTimeSource(ReadFixedTime);
     SetSoundSink(CountSound);
-    g_pfnMessageBox = ReportBox;
     if (options.bCatalogue)
         g_pfnLoadLargerPicture = NoLargerPicture;
 
-    const int nWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int nHeight = GetSystemMetrics(SM_CYSCREEN);
-    if (!RegisterClasses()) {
-        std::fprintf(stderr, "frame_bench: cannot register the window classes\n");
-        return 1;
-    }
-
-    // 1. Window creation to the first frame, through ScreenSaverProc; the first is the process's
-    // first. The settings of the bench's prefix pick the clock (by default the bird clock).
-    std::fprintf(stderr, "frame_bench: start-up (%d windows)\n", options.nStartupReps);
-    std::vector<StartupSample> startups;
-    for (int i = 0; i < options.nStartupReps; ++i) {
-        StartupSample sample;
-        if (!RunStartup(nWidth, nHeight, sample)) {
-            std::fprintf(stderr, "frame_bench: the saver window drew no frame\n");
-            return 1;
-        }
-        startups.push_back(sample);
-        Record("startup.total", i, sample.dTotal);
-    }
+    // 1. The saver's start-up, where the platform's shell is driven from its window's creation:
+    // the first is the process's first.
+    std::vector<StartupRow> startup;
+    if (options.checkClock.empty())
+        startup = MeasureStartup(options.nStartupReps);
 
     // 2. The benchmark's own window, set up by the shell's functions, with the three models in
     // its context, each initialised as the shell does.
-    HWND hWnd = CreateWindowExA(WS_EX_TOPMOST, kPlainClass, "Vantrel bench", WS_POPUP | WS_VISIBLE, 0, 0, nWidth,
-                                nHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    PumpPending();
     auto* pBird = new CClockVantrel();
     auto* pWestminster = new CClockWestminster();
     auto* pAlarm = new CClockMickey();
     CClock* const apModels[kClockCount] = {pBird, pWestminster, pAlarm};
-    g_pClock = pBird;
-    if (!hWnd || !CreateGLContext(hWnd)) {
-        std::fprintf(stderr, "frame_bench: no OpenGL context\n");
+    BenchScreen screen;
+    if (!OpenBenchWindow(*pBird, screen))
         return 1;
-    }
-    const int32_t bBufferKept = ProbeBufferRetention() ? 1 : 0;
+    const int nWidth = screen.nWidth, nHeight = screen.nHeight;
     auto setUp = [&](CClock& model) {
-        model.m_nViewWidth = nWidth;
-        model.m_nViewHeight = nHeight;
-        model.m_bBufferKept = bBufferKept;
+        ApplyDesignView(model, {0, 0, nWidth, nHeight});
+        model.m_bBufferKept = screen.bBufferKept ? 1 : 0;
         model.m_bTicTac = true;
         model.m_bBellHours = true;
         model.m_bBellHalfHours = true;
@@ -996,12 +813,7 @@ int main(int argc, char** argv)
             InitWithCatalogue(*pModel);
         }
     }
-    LARGE_INTEGER nFrequency;
-    QueryPerformanceFrequency(&nFrequency);
-    g_fSecondsPerCount = static_cast<float>(1.0 / static_cast<double>(nFrequency.QuadPart));
-    LARGE_INTEGER nCounter;
-    QueryPerformanceCounter(&nCounter);
-    g_nCounterStart = nCounter.QuadPart;
+    g_dStartMs = NowMs();
 
     const char* pszRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* pszVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -1014,7 +826,6 @@ int main(int argc, char** argv)
                                    0x80A9 /* GL_SAMPLES */};
     for (size_t i = 0; i < std::size(anBitQueries); ++i)
         glGetIntegerv(anBitQueries[i], &anBits[i]);
-    const int nPixelFormat = GetPixelFormat(g_hDC);
     std::vector<GLuint> loaded = TexturesOf(*pBird);
     for (const std::vector<GLuint>& textures : {TexturesOf(*pWestminster), TexturesOf(*pAlarm)})
         loaded.insert(loaded.end(), textures.begin(), textures.end());
@@ -1024,60 +835,39 @@ int main(int argc, char** argv)
     Scene scene;
     scene.nWidth = nWidth;
     scene.nHeight = nHeight;
-    scene.clocks[kBird] = {"Bird clock",
-                           "bird",
-                           pBird,
-                           &pBird->m_nRedrawState,
-                           &pBird->m_nRedrawCount,
-                           &pBird->m_redrawBoxes,
-                           pBird->m_nListBase,
-                           HourHandAngle(10, 8, kOffsetHandPointsLeft),
-                           MinuteHandAngle(8, 30, kOffsetHandPointsLeft),
-                           DrawBareBird};
-    scene.clocks[kWestminster] = {"Westminster clock",
-                                  "westminster",
-                                  pWestminster,
-                                  &pWestminster->m_nRedrawState,
-                                  &pWestminster->m_nRedrawCount,
-                                  &pWestminster->m_redrawBoxes,
-                                  pWestminster->m_nListBase,
-                                  HourHandAngle(10, 8, kOffsetHandPointsRight),
-                                  MinuteHandAngle(8, 30, kOffsetHandPointsRight),
-                                  DrawBareWestminster};
-    scene.clocks[kAlarm] = {"Alarm clock",
-                            "alarm",
-                            pAlarm,
-                            &pAlarm->m_nRedrawState,
-                            &pAlarm->m_nRedrawCount,
-                            &pAlarm->m_redrawBoxes,
-                            pAlarm->m_nListBase,
-                            HourHandAngle(10, 8, kOffsetHandPointsRight),
-                            MinuteHandAngle(8, 30, kOffsetHandPointsRight),
-                            DrawBareAlarm};
-    for (int c = 0; c < kClockCount; ++c)
-        scene.clocks[c].pCatalogue = apCatalogueModels[c];
+    const char* const apszNames[kClockCount] = {"Bird clock", "Westminster clock", "Alarm clock"};
+    const char* const apszKeys[kClockCount] = {"bird", "westminster", "alarm"};
+    int nOnlyClock = -1;
+    for (int c = 0; c < kClockCount; ++c) {
+        ClockBench& clock = scene.clocks[c];
+        clock.pszName = apszNames[c];
+        clock.pszKey = apszKeys[c];
+        clock.pClock = apModels[c];
+        clock.pCatalogue = apCatalogueModels[c];
+        for (int nState = 0; nState < kStateCount; ++nState) {
+            clock.anBare[nState] = RecordBareFrame(*clock.pClock, nState);
+            if (clock.anBare[nState] == 0) {
+                std::fprintf(stderr, "frame_bench: the %s's steps do not reach %s\n", clock.pszName,
+                             kStateNames[nState]);
+                return 1;
+            }
+        }
+        if (options.checkClock == clock.pszKey)
+            nOnlyClock = c;
+    }
+    if (!options.checkClock.empty() && nOnlyClock < 0) {
+        PrintUsage();
+        return 2;
+    }
 
-    // 3. Init on fresh models, their textures and lists deleted after each.
-    std::fprintf(stderr, "frame_bench: Init x%d of each clock\n", options.nInitReps);
-    std::array<std::vector<double>, kClockCount> catalogueInits;
-    auto catalogueInitsOf = [&](int c) { return options.bAgainstCatalogue ? &catalogueInits[c] : nullptr; };
-    const std::array<std::vector<double>, kClockCount> inits = {
-        MeasureInit<CClockVantrel>(options.nInitReps, nWidth, nHeight, 6, "bird", catalogueInitsOf(kBird)),
-        MeasureInit<CClockWestminster>(options.nInitReps, nWidth, nHeight, 5, "westminster",
-                                       catalogueInitsOf(kWestminster)),
-        MeasureInit<CClockMickey>(options.nInitReps, nWidth, nHeight, 4, "alarm", catalogueInitsOf(kAlarm))};
-
-    // 4. Each image alone.
-    std::fprintf(stderr, "frame_bench: images x%d\n", options.nLoadReps);
-    std::vector<ImageResult> images;
-    MeasureImages(options.nLoadReps, images);
-
-    // 5. A check that the frames measured show the clocks: the model's full redraw and the bare
-    // one light the same share of the window, and in every state the bare reference draws the
-    // model's very pixels.
+    // 3. A check that the frames measured show the clocks: in every state the bare reference draws
+    // the model's very pixels, and the model's full redraw and its reference light the same share
+    // of the window.
     std::array<double, kClockCount> adModelLit = {}, adBareLit = {};
     for (int c = 0; c < kClockCount; ++c) {
         const ClockBench& clock = scene.clocks[c];
+        if (nOnlyClock >= 0 && c != nOnlyClock)
+            continue;
         // The catalogue's pictures draw other pixels by design: no bare reference to check.
         for (int nState = 0; nState < kStateCount && !clock.pCatalogue; ++nState) {
             if (const int nDiffering = BareDifference(scene, clock, nState)) {
@@ -1086,29 +876,60 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        g_pClock = clock.pClock;
-        *clock.pRedrawState = kRedrawFull;
-        glDisable(GL_SCISSOR_TEST);
-        DrawFrame();
+        StepInto(*clock.pClock, kRedrawFull);
+        DrawShellFrame(*clock.pClock, ElapsedNow());
         glFinish();
         adModelLit[c] = LitShare(nWidth, nHeight);
-        glDisable(GL_SCISSOR_TEST);
-        if (clock.pCatalogue) {
-            g_pClock = clock.pCatalogue;
-            clock.pCatalogue->m_nRedrawState = kRedrawFull;
-            DrawFrame();
-        } else {
-            clock.pfnDrawBare(clock, kRedrawFull, ElapsedNow());
-        }
+        StepInto(clock.pCatalogue ? *clock.pCatalogue : *clock.pClock, kRedrawFull);
+        if (clock.pCatalogue)
+            DrawShellFrame(*clock.pCatalogue, ElapsedNow());
+        else
+            glCallList(clock.anBare[kRedrawFull]);
         glFinish();
         adBareLit[c] = LitShare(nWidth, nHeight);
     }
+
+    if (nOnlyClock >= 0) {
+        // The check's short run: the clock's frames of every state and its references, a few rounds.
+        const ClockBench& clock = scene.clocks[nOnlyClock];
+        FrameResults frames;
+        MeasureFrames(scene, 5, 1, nOnlyClock, frames);
+        std::printf("frame_bench: the %s's bare reference draws the model's pixels in every state; a full frame"
+                    " lights %.1f%% of the pixels (bare %.1f%%)\n", clock.pszName, adModelLit[nOnlyClock] * 100.0,
+                    adBareLit[nOnlyClock] * 100.0);
+        for (int nState = 0; nState < kStateCount; ++nState)
+            std::printf("  %-17s model %.2f ms, bare %.2f ms (medians of %zu)\n", kStateNames[nState],
+                        Summarise(frames.total[ModelKind(nOnlyClock, nState)]).dMedian,
+                        Summarise(frames.total[BareKind(nOnlyClock, nState)]).dMedian,
+                        frames.total[ModelKind(nOnlyClock, nState)].size());
+        StopChimeTasks();
+        for (CClock* pModel : apModels)
+            delete pModel;
+        CloseBenchWindow();
+        return 0;
+    }
+
+    // 4. Init on fresh models, their textures and lists deleted after each.
+    std::fprintf(stderr, "frame_bench: Init x%d of each clock\n", options.nInitReps);
+    std::array<std::vector<double>, kClockCount> catalogueInits;
+    auto catalogueInitsOf = [&](int c) { return options.bAgainstCatalogue ? &catalogueInits[c] : nullptr; };
+    const std::array<std::vector<double>, kClockCount> inits = {
+        MeasureInit<CClockVantrel>(options.nInitReps, nWidth, nHeight, "bird", catalogueInitsOf(kBird)),
+        MeasureInit<CClockWestminster>(options.nInitReps, nWidth, nHeight, "westminster",
+                                       catalogueInitsOf(kWestminster)),
+        MeasureInit<CClockMickey>(options.nInitReps, nWidth, nHeight, "alarm", catalogueInitsOf(kAlarm))};
+
+    // 5. Each image alone.
+    std::fprintf(stderr, "frame_bench: images x%d\n", options.nLoadReps);
+    const std::vector<Image> imageList = ImagesOfTheClocks(nWidth, nHeight);
+    std::vector<ImageResult> images;
+    MeasureImages(imageList, options.nLoadReps, images);
 
     // 6. The interleaved frames, then each clock's real cycle.
     std::fprintf(stderr, "frame_bench: frames, %d rounds of %d after %d warm-up rounds\n", options.nFrames,
                  static_cast<int>(kKindCount), options.nWarmup);
     FrameResults frames;
-    MeasureFrames(scene, options, frames);
+    MeasureFrames(scene, options.nFrames, options.nWarmup, -1, frames);
     std::vector<std::vector<double>> caseVariants;
     if (options.bExplore) {
         std::fprintf(stderr, "frame_bench: the bird clock's case list with its textures varied\n");
@@ -1122,18 +943,16 @@ int main(int argc, char** argv)
     // ------------------------------------------------------------------------------------------
     std::printf("Vantrel frame-cost benchmark: the bird clock, the Westminster clock and the alarm clock%s\n",
                 options.bCatalogue ? ", with the catalogue's pictures" : "");
-    std::printf("  screen %dx%d, viewport %dx%d, renderer %s, OpenGL %s\n", nWidth, nHeight, anViewport[2],
-                anViewport[3], pszRenderer ? pszRenderer : "?", pszVersion ? pszVersion : "?");
-    std::printf("  pixel format %d: colour %d/%d/%d/%d, depth %d, stencil %d, sample buffers %d, samples %d\n",
-                nPixelFormat, anBits[0], anBits[1], anBits[2], anBits[3], anBits[4], anBits[5], anBits[6], anBits[7]);
-    std::printf("  buffer probe: swap %s the back buffer (m_bBufferKept %d)\n", bBufferKept ? "keeps" : "does not keep",
-                bBufferKept);
+    std::printf("  %s, screen %dx%d, viewport %dx%d, renderer %s, OpenGL %s\n", screen.strPlatform.c_str(), nWidth,
+                nHeight, anViewport[2], anViewport[3], pszRenderer ? pszRenderer : "?", pszVersion ? pszVersion : "?");
+    std::printf("  colour %d/%d/%d/%d, depth %d, stencil %d, sample buffers %d, samples %d\n", anBits[0], anBits[1],
+                anBits[2], anBits[3], anBits[4], anBits[5], anBits[6], anBits[7]);
+    std::printf("  buffer probe: swap %s the back buffer\n", screen.bBufferKept ? "keeps" : "does not keep");
     std::printf("  textures %s\n", bTexturesLoaded ? "all loaded" : "NOT ALL LOADED");
     for (int c = 0; c < kClockCount; ++c)
         std::printf("  %s: a full frame lights %.1f%% of the pixels (%s reference %.1f%%)\n",
                     scene.clocks[c].pszName, adModelLit[c] * 100.0, pszReference, adBareLit[c] * 100.0);
-    std::printf("  times in ms: median [10th-90th percentile]; a frame is drawing + glFlush + SwapBuffers + "
-                "glFinish\n\n");
+    std::printf("  times in ms: median [10th-90th percentile]; a frame is drawing + glFlush + swap + glFinish\n\n");
 
     std::printf("Frames: %d rounds after %d warm-up rounds, every kind of frame of the three clocks once per round "
                 "in shuffled order\n",
@@ -1142,6 +961,9 @@ int main(int argc, char** argv)
                 pszReference, pszReference);
     if (options.bAgainstCatalogue)
         std::printf("  (the reference: the same clock's model with the catalogue's pictures)\n");
+    else
+        std::printf("  (the bare reference: the model's frame in that state recorded into a display list and "
+                    "replayed)\n");
     std::printf("\n");
     std::array<ClockVerdicts, kClockCount> verdicts;
     for (int c = 0; c < kClockCount; ++c)
@@ -1185,7 +1007,7 @@ int main(int argc, char** argv)
     }
     std::printf("\n");
 
-    std::printf("Init (banner, the clock's textures through temporary files, its display lists, glFinish)\n");
+    std::printf("Init (banner, the clock's textures, its display lists, glFinish)\n");
     std::array<Summary, kClockCount> initSummaries;
     for (int c = 0; c < kClockCount; ++c) {
         initSummaries[c] = Summarise(inits[c]);
@@ -1199,8 +1021,8 @@ int main(int argc, char** argv)
     std::printf("\nLoadPngTexture per image (x%d; decode+upload: the same bytes read by pngBindF from an open "
                 "stream)\n",
                 options.nLoadReps);
-    std::printf("  %-5s %-12s %-12s %-8s %-14s %-22s %-22s %-22s %-8s %s\n", "id", "clock", "image", "bytes",
-                "texture", "LoadPngTexture", "decode+upload", "decode", "upload", "file detour");
+    std::printf("  %-5s %-12s %-14s %-8s %-14s %-22s %-22s %-22s %-8s %s\n", "id", "clock", "image", "bytes",
+                "texture", "LoadPngTexture", "decode+upload", "decode", "upload", "stream");
     for (size_t i = 0; i < images.size(); ++i) {
         const Summary load = Summarise(images[i].load);
         const Summary decode = Summarise(images[i].decode);
@@ -1208,42 +1030,25 @@ int main(int argc, char** argv)
         char szTexture[32];
         std::snprintf(szTexture, sizeof szTexture, "%dx%d %s", images[i].nWidth, images[i].nHeight,
                       images[i].nComponents == 4 ? "RGBA" : "RGB");
-        std::printf("  %-5u %-12s %-12s %-8lu %-14s %-22s %-22s %-22s %-8.3f %.3f\n", kImages[i].nId,
-                    kImages[i].pszClock, kImages[i].pszName, static_cast<unsigned long>(images[i].nBytes), szTexture,
+        std::printf("  %-5u %-12s %-14s %-8zu %-14s %-22s %-22s %-22s %-8.3f %.3f\n", imageList[i].nId,
+                    imageList[i].clock.c_str(), imageList[i].name.c_str(), images[i].nBytes, szTexture,
                     Cell(load, 3).c_str(), Cell(decode, 3).c_str(), Cell(texels, 3).c_str(),
                     decode.dMedian - texels.dMedian, load.dMedian - decode.dMedian);
     }
     std::printf("\n");
 
-    std::vector<double> totals, creates, probes, initTicks, frameTicks;
-    for (size_t i = 1; i < startups.size(); ++i) {
-        totals.push_back(startups[i].dTotal);
-        creates.push_back(startups[i].dCreate);
-        probes.push_back(startups[i].dProbeTick);
-        initTicks.push_back(startups[i].dInitTick);
-        frameTicks.push_back(startups[i].dFrameTick);
+    if (!startup.empty()) {
+        std::printf("Window creation to the first frame (saver window with the shell's own window procedure)\n");
+        std::printf("  %-40s %-10s %s\n", "", "first", "later windows (median [min-max])");
+        for (const StartupRow& row : startup) {
+            const Summary s = Summarise(row.later);
+            if (row.later.empty())
+                std::printf("  %-40s %-10.2f\n", row.pszName, row.dFirst);
+            else
+                std::printf("  %-40s %-10.2f %.2f [%.2f-%.2f]\n", row.pszName, row.dFirst, s.dMedian, s.dMin, s.dMax);
+        }
+        std::printf("\n");
     }
-    const StartupSample& cold = startups.front();
-    auto waiting = [](const StartupSample& s) { return s.dTotal - s.dCreate - s.dProbeTick - s.dInitTick - s.dFrameTick; };
-    std::vector<double> waits;
-    for (size_t i = 1; i < startups.size(); ++i)
-        waits.push_back(waiting(startups[i]));
-    std::printf("Window creation to the first frame (saver window with ScreenSaverProc as its procedure)\n");
-    std::printf("  %-40s %-10s %s\n", "", "first", "later windows (median [min-max])");
-    auto row = [](const char* pszName, double dCold, const std::vector<double>& warm) {
-        const Summary s = Summarise(warm);
-        if (warm.empty())
-            std::printf("  %-40s %-10.2f\n", pszName, dCold);
-        else
-            std::printf("  %-40s %-10.2f %.2f [%.2f-%.2f]\n", pszName, dCold, s.dMedian, s.dMin, s.dMax);
-    };
-    row("CreateWindowExA (WM_CREATE)", cold.dCreate, creates);
-    row("first tick: buffer probe", cold.dProbeTick, probes);
-    row("second tick: settings and Init", cold.dInitTick, initTicks);
-    row("third tick: first frame (+glFinish)", cold.dFrameTick, frameTicks);
-    row("waiting for the 10 ms timer", waiting(cold), waits);
-    row("total", cold.dTotal, totals);
-    std::printf("\n");
 
     std::printf("Targets\n");
     for (int c = 0; c < kClockCount; ++c) {
@@ -1274,14 +1079,10 @@ int main(int argc, char** argv)
         WriteCsv(options.csvPath);
 
     StopChimeTasks();
-    g_pClock = nullptr;
     for (CClock* pModel : apModels)
         delete pModel;
     for (CClock* pModel : apCatalogueModels)
         delete pModel;
-    ReleaseGL(g_hRC, hWnd, g_hDC);
-    g_hRC = nullptr;
-    g_hDC = nullptr;
-    DestroyWindow(hWnd);
+    CloseBenchWindow();
     return 0;
 }

@@ -1,7 +1,8 @@
-// What all clock models share: the snapshot, the standard quad, the banner, the redraw step's GL side.
+// What all clock models share: the snapshot, the standard quad, the banner, the start of Init,
+// the lists built of quads, the wall clocks' pendulum and task start, the redraw step's GL side.
 #include "clocks/Clock.h"
 
-#include "assets/png_texture.h"
+#include "clocks/chime_tasks.h"
 #include "clocks/hand_angles.h"
 #include "clocks/local_time.h"
 #include "clocks/quiet_hours.h"
@@ -20,7 +21,7 @@ CClock::CClock(const RedrawBoxes& boxes)
     : m_bTicTac(false), m_bBellHours(false), m_bBellHalfHours(false), m_bBellQuarterHours(false),
       m_bQuietHours(false), m_nQuietFrom(0), m_nQuietUntil(0), m_nHour(0), m_nMinute(0), m_nSecond(0),
       m_nDay(0), m_nMonth(0), m_nYear(0), m_nViewWidth(0), m_nViewHeight(0), m_nViewX(0), m_nViewY(0),
-      m_bBufferKept(0), m_nBannerList(0), m_nRedrawCount(0), m_ticks(), m_nRedrawState(kRedrawFull),
+      m_bBufferKept(0), m_nBannerList(0), m_nListBase(0), m_nRedrawCount(0), m_ticks(), m_nRedrawState(kRedrawFull),
       m_redrawBoxes(boxes)
 {
     LocalTime time;
@@ -32,21 +33,78 @@ CClock::~CClock() = default;
 
 bool CClock::BuildBanner()
 {
-    const GLuint nTexture = LoadPngTextureForView(106, PNG_SOLID, m_nViewWidth, m_nViewHeight);
+    const GLuint nTexture = LoadPngTextureForView(kBannerPicture, PNG_SOLID, m_nViewWidth, m_nViewHeight);
     // Without a list the banner is missing, as it is when its picture does not load: nothing
     // goes to list 0, whose commands would be drawn at once instead of compiled.
     m_nBannerList = g_pfnReserveLists(1);
-    if (m_nBannerList != 0) {
-        glNewList(m_nBannerList, GL_COMPILE);
-        glBindTexture(GL_TEXTURE_2D, nTexture);
-        glPushMatrix();
-        glTranslatef(5.0f, 420.0f, 0.0f);
-        StandardQuad(132.0f, 54.0f);
-        glPopMatrix();
-        glEndList();
-    }
+    if (m_nBannerList != 0)
+        CompileQuadList(m_nBannerList, nTexture, 5.0f, 420.0f, 132.0f, 54.0f, true);
     Update();
     return true;
+}
+
+bool CClock::InitPicturesAndLists(const TextureRequest* pForView, size_t nForView, const TextureRequest* pCatalogue,
+                                  size_t nCatalogue, uint32_t nListCount)
+{
+    if (!BuildBanner())
+        return false;
+    LoadPngTexturesForView(pForView, nForView, m_nViewWidth, m_nViewHeight);
+    for (size_t i = 0; i < nCatalogue; ++i)
+        *pCatalogue[i].pnTexture = LoadPngTexture(pCatalogue[i].nResourceId, pCatalogue[i].nMode);
+    m_nListBase = g_pfnReserveLists(static_cast<int32_t>(nListCount));
+    return m_nListBase != 0;
+}
+
+void CClock::CompileQuadList(uint32_t nList, uint32_t nTexture, float fX, float fY, float fWidth, float fHeight,
+                             bool bKeepOrigin) const
+{
+    glNewList(nList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, nTexture);
+    if (bKeepOrigin)
+        glPushMatrix();
+    glTranslatef(fX, fY, 0.0f);
+    StandardQuad(fWidth, fHeight);
+    if (bKeepOrigin)
+        glPopMatrix();
+    glEndList();
+}
+
+void CClock::CompileMaskedList(uint32_t nList, uint32_t nMaskTexture, uint32_t nTexture, float fX, float fY,
+                               float fWidth, float fHeight) const
+{
+    glNewList(nList, GL_COMPILE);
+    glPushMatrix();
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glTranslatef(fX, fY, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, nMaskTexture);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    StandardQuad(fWidth, fHeight);
+    glBindTexture(GL_TEXTURE_2D, nTexture);
+    glBlendFunc(GL_ONE, GL_ONE);
+    StandardQuad(fWidth, fHeight);
+    glPopAttrib();
+    glPopMatrix();
+    glEndList();
+}
+
+void CClock::TurnPendulum(const PendulumLayout& pendulum, float fSwing)
+{
+    glPushMatrix();
+    glTranslatef(pendulum.fX, pendulum.fY, 0.0f);
+    glRotated(pendulum.dDegrees * fSwing, 0.0, 0.0, 1.0);
+}
+
+void CClock::UpdateAndStartTask(bool (*pfnDue)(const CClock& clock, int32_t nPrevMinute), std::atomic<bool>& bBusy,
+                                void (*pfnTask)(void* pModel))
+{
+    const int32_t nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
+    TakeSnapshot();
+    if (!IsQuietNow() && pfnDue(*this, nPrevMinute)) {
+        bBusy.store(true, std::memory_order_relaxed);
+        if (!StartChimeTask(pfnTask, this))
+            bBusy.store(false, std::memory_order_relaxed);
+    }
+    RedrawStepAfterUpdate();
 }
 
 void CClock::TakeSnapshot()

@@ -3,11 +3,13 @@
 // frame, all on the window thread with the OpenGL context current.
 #pragma once
 
+#include "assets/png_texture.h"
 #include "clocks/frame_skip.h"
 #include "clocks/redraw_cycle.h"
 #include "clocks/tick_detector.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 class CClock {
@@ -20,6 +22,21 @@ public:
 
     // Builds the sponsor banner's list, then takes the first time snapshot through Update.
     bool BuildBanner();
+
+    // The sponsor banner's picture, which every model loads.
+    static constexpr uint16_t kBannerPicture = 106;
+
+    // One of a model's pictures, as its table lists them: its id, how it loads, whether at the
+    // size that suits the view (else always the catalogue's), the member that takes its
+    // texture's name, and what it shows. Init, the tests and the benchmark read the same table.
+    template <class TModel>
+    struct Picture {
+        uint16_t nResourceId;
+        int nMode; // PNG_SOLID or PNG_ALPHA
+        bool bForView;
+        uint32_t TModel::*pnTexture;
+        const char* pszName;
+    };
 
     // Options, copied from the settings just before Init.
     bool m_bTicTac;
@@ -45,6 +62,7 @@ public:
     int32_t m_nViewY;
     int32_t m_bBufferKept;  // 1 when a swap leaves the frame just shown in the back buffer
     uint32_t m_nBannerList; // display list of the sponsor banner
+    uint32_t m_nListBase;   // first of the model's own display lists (its kListCount)
     uint32_t m_nRedrawCount; // frames and updates counted by the redraw cycle (redraw_cycle.h)
     TickDetector m_ticks;    // the wall clocks' previous tick fraction
     int32_t m_nRedrawState;  // the partial-redraw cycle's state
@@ -101,6 +119,56 @@ protected:
     // Draws a w by h textured rectangle at the current origin, t = 1 on its top edge.
     static void StandardQuad(float fWidth, float fHeight);
 
+    // The start of every model's Init: the banner and the first snapshot (BuildBanner), the
+    // model's pictures from its table, and nListCount display lists reserved into m_nListBase.
+    // False when no list can be had: nothing to draw with, and the shell leaves a clock that
+    // failed to start alone.
+    template <class TModel, size_t N>
+    bool InitPicturesAndLists(const Picture<TModel> (&pictures)[N], uint32_t nListCount)
+    {
+        TextureRequest aForView[N] = {};
+        TextureRequest aCatalogue[N] = {};
+        size_t nForView = 0, nCatalogue = 0;
+        for (const Picture<TModel>& picture : pictures) {
+            const TextureRequest request = {picture.nResourceId, picture.nMode,
+                                            &(static_cast<TModel*>(this)->*picture.pnTexture)};
+            if (picture.bForView)
+                aForView[nForView++] = request;
+            else
+                aCatalogue[nCatalogue++] = request;
+        }
+        return InitPicturesAndLists(aForView, nForView, aCatalogue, nCatalogue, nListCount);
+    }
+
+    // Compiles list nList of the model's: nTexture bound, the origin moved by (fX, fY) and a
+    // w by h quad there (StandardQuad). With bKeepOrigin the list takes its move back; without,
+    // the move stays on the matrix for what follows (a hand's list, called inside the caller's
+    // push and pop, puts its pivot at the origin so).
+    void CompileQuadList(uint32_t nList, uint32_t nTexture, float fX, float fY, float fWidth, float fHeight,
+                         bool bKeepOrigin) const;
+    // Compiles list nList of the model's: a masked picture at (fX, fY), w by h. The mask keeps
+    // the frame buffer only where it is white (what shows through the picture), then the
+    // picture is added; the blend function and the matrix come back as they were.
+    void CompileMaskedList(uint32_t nList, uint32_t nMaskTexture, uint32_t nTexture, float fX, float fY, float fWidth,
+                           float fHeight) const;
+
+    // A wall clock's pendulum: its pivot in design units and its largest swing each way.
+    struct PendulumLayout {
+        float fX, fY;
+        double dDegrees;
+    };
+    // Pushes the modelview matrix and turns it about the pendulum's pivot for a swing of fSwing
+    // (-1 to 1, PendulumSwing): the caller draws the pendulum, then pops the matrix.
+    static void TurnPendulum(const PendulumLayout& pendulum, float fSwing);
+
+    // The wall clocks' Update: the snapshot; then, outside the quiet time and when pfnDue says
+    // the minute just begun (from nPrevMinute) has a call or a chime, the task pfnTask on this
+    // model, with bBusy set before it starts (a Draw of this frame must not start a tick that
+    // would cut its first sound, however late the task's thread gets to run) and cleared again
+    // when it cannot start; then the update step.
+    void UpdateAndStartTask(bool (*pfnDue)(const CClock& clock, int32_t nPrevMinute), std::atomic<bool>& bBusy,
+                            void (*pfnTask)(void* pModel));
+
     // Whether this frame's redraw state draws the whole picture (the banner too), and whether
     // it draws the hands.
     bool DrawsWholePicture() const;
@@ -119,6 +187,11 @@ protected:
     void RedrawStepAfterUpdate();
 
 private:
+    // The start of Init on the requests that the table gave: those at the view's size, then
+    // those at the catalogue's.
+    bool InitPicturesAndLists(const TextureRequest* pForView, size_t nForView, const TextureRequest* pCatalogue,
+                              size_t nCatalogue, uint32_t nListCount);
+
     // The one place that sets the scissor test for the redraw cycle: a step's change to it.
     void ApplyRedrawStep(const RedrawStep& step);
 };

@@ -6,49 +6,24 @@
 #include "clocks/tick_detector.h"
 #include "gl_api.h"
 
-#include <iterator>
-
 CClockMickey::CClockMickey() : CClock(kAlarmClockBoxes) {}
+
+const CClock::Picture<CClockMickey> CClockMickey::kPictures[4] = {
+    {147, PNG_SOLID, true, &CClockMickey::m_nClockTexture, "clock"},
+    {145, PNG_ALPHA, true, &CClockMickey::m_nHourHandTexture, "short arm"},
+    {146, PNG_ALPHA, true, &CClockMickey::m_nMinuteHandTexture, "long arm"},
+    {144, PNG_ALPHA, true, &CClockMickey::m_nHeadTexture, "head"},
+};
 
 bool CClockMickey::Init()
 {
-    if (!BuildBanner())
+    if (!InitPicturesAndLists(kPictures, kListCount))
         return false;
 
-    const TextureRequest pictures[] = {
-        {147, PNG_SOLID, &m_nClockTexture},
-        {145, PNG_ALPHA, &m_nHourHandTexture},
-        {146, PNG_ALPHA, &m_nMinuteHandTexture},
-        {144, PNG_ALPHA, &m_nHeadTexture},
-    };
-    LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
-
-    m_nListBase = g_pfnReserveLists(kListCount);
-    if (m_nListBase == 0)
-        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
-
-    glNewList(m_nListBase + kListClock, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nClockTexture);
-    StandardQuad(512.0f, 512.0f);
-    glEndList();
-
-    glNewList(m_nListBase + kListHourHand, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nHourHandTexture);
-    glTranslatef(-24.0f, -24.0f, 0.0f);
-    StandardQuad(128.0f, 64.0f);
-    glEndList();
-
-    glNewList(m_nListBase + kListMinuteHand, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nMinuteHandTexture);
-    glTranslatef(-80.0f, -31.0f, 0.0f);
-    StandardQuad(256.0f, 64.0f);
-    glEndList();
-
-    glNewList(m_nListBase + kListHead, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nHeadTexture);
-    glTranslatef(-64.0f, -64.0f, 0.0f);
-    StandardQuad(128.0f, 128.0f);
-    glEndList();
+    CompileQuadList(m_nListBase + kListClock, m_nClockTexture, 0.0f, 0.0f, 512.0f, 512.0f, false);
+    CompileQuadList(m_nListBase + kListHourHand, m_nHourHandTexture, -24.0f, -24.0f, 128.0f, 64.0f, false);
+    CompileQuadList(m_nListBase + kListMinuteHand, m_nMinuteHandTexture, -80.0f, -31.0f, 256.0f, 64.0f, false);
+    CompileQuadList(m_nListBase + kListHead, m_nHeadTexture, -64.0f, -64.0f, 128.0f, 128.0f, false);
 
     KeepLoopInStep();
     m_bInitDone = true;

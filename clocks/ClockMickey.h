@@ -28,7 +28,8 @@ public:
     uint32_t m_nHourHandTexture = 0;   // image 145, the short arm, along +x from its ring
     uint32_t m_nMinuteHandTexture = 0; // image 146, the long arm, along +x from its ring
     uint32_t m_nHeadTexture = 0;       // image 144, the head
-    uint32_t m_nListBase = 0;          // first of four display lists: clock, hour, minute, head
+    // The pictures above, in the order Init loads them.
+    static const Picture<CClockMickey> kPictures[4];
     bool m_bLooping = false;           // the ticking loop plays
     bool m_bInitDone = false;          // Init has run: Update starts and stops the loop from now on
 

@@ -6,41 +6,25 @@
 #include "clocks/chime_tasks.h"
 #include "gl_api.h"
 
-#include <iterator>
-
 CClockVantrel::CClockVantrel() : CClock(kBirdClockBoxes) {}
+
+const CClock::Picture<CClockVantrel> CClockVantrel::kPictures[7] = {
+    {100, PNG_SOLID, true, &CClockVantrel::m_nCaseTexture, "case"},
+    {101, PNG_ALPHA, true, &CClockVantrel::m_nBirdTexture, "bird"},
+    {102, PNG_ALPHA, true, &CClockVantrel::m_nPendulumTexture, "pendulum"},
+    {103, PNG_ALPHA, true, &CClockVantrel::m_nMinuteHandTexture, "minute hand"},
+    {104, PNG_ALPHA, true, &CClockVantrel::m_nHourHandTexture, "hour hand"},
+    {107, PNG_SOLID, true, &CClockVantrel::m_nMaskTexture, "mask"},
+    {105, PNG_ALPHA, false, &CClockVantrel::m_nCapTexture, "cap"},
+};
 
 bool CClockVantrel::Init()
 {
     m_bBirdOut.store(false, std::memory_order_relaxed);
-    if (!BuildBanner())
+    if (!InitPicturesAndLists(kPictures, kListCount))
         return false;
 
-    const TextureRequest pictures[] = {
-        {100, PNG_SOLID, &m_nCaseTexture},       {101, PNG_ALPHA, &m_nBirdTexture},
-        {102, PNG_ALPHA, &m_nPendulumTexture},   {103, PNG_ALPHA, &m_nMinuteHandTexture},
-        {104, PNG_ALPHA, &m_nHourHandTexture},   {107, PNG_SOLID, &m_nMaskTexture},
-    };
-    LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
-    m_nCapTexture = LoadPngTexture(105, PNG_ALPHA);
-
-    m_nListBase = g_pfnReserveLists(kListCount);
-    if (m_nListBase == 0)
-        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
-
-    glNewList(m_nListBase + kListCase, GL_COMPILE);
-    glPushMatrix();
-    glPushAttrib(GL_COLOR_BUFFER_BIT);
-    glTranslatef(64.5f, -46.0f, 0.0f);
-    glBindTexture(GL_TEXTURE_2D, m_nMaskTexture);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    StandardQuad(512.0f, 512.0f);
-    glBindTexture(GL_TEXTURE_2D, m_nCaseTexture);
-    glBlendFunc(GL_ONE, GL_ONE);
-    StandardQuad(512.0f, 512.0f);
-    glPopAttrib();
-    glPopMatrix();
-    glEndList();
+    CompileMaskedList(m_nListBase + kListCase, m_nMaskTexture, m_nCaseTexture, 64.5f, -46.0f, 512.0f, 512.0f);
 
     glNewList(m_nListBase + kListPendulum, GL_COMPILE);
     glPushAttrib(GL_ENABLE_BIT);
@@ -51,33 +35,10 @@ bool CClockVantrel::Init()
     glPopAttrib();
     glEndList();
 
-    glNewList(m_nListBase + kListBird, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nBirdTexture);
-    glPushMatrix();
-    glTranslatef(307.5f, 137.0f, 0.0f);
-    StandardQuad(64.0f, 64.0f);
-    glPopMatrix();
-    glEndList();
-
-    glNewList(m_nListBase + kListHourHand, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nHourHandTexture);
-    glTranslatef(-30.2f, -6.0f, 0.0f);
-    StandardQuad(51.0f, 12.7f);
-    glEndList();
-
-    glNewList(m_nListBase + kListMinuteHand, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nMinuteHandTexture);
-    glTranslatef(-41.0f, -7.0f, 0.0f);
-    StandardQuad(48.0f, 24.0f);
-    glEndList();
-
-    glNewList(m_nListBase + kListCap, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nCapTexture);
-    glPushMatrix();
-    glTranslatef(319.0f, 231.0f, 0.0f);
-    StandardQuad(8.0f, 8.0f);
-    glPopMatrix();
-    glEndList();
+    CompileQuadList(m_nListBase + kListBird, m_nBirdTexture, 307.5f, 137.0f, 64.0f, 64.0f, true);
+    CompileQuadList(m_nListBase + kListHourHand, m_nHourHandTexture, -30.2f, -6.0f, 51.0f, 12.7f, false);
+    CompileQuadList(m_nListBase + kListMinuteHand, m_nMinuteHandTexture, -41.0f, -7.0f, 48.0f, 24.0f, false);
+    CompileQuadList(m_nListBase + kListCap, m_nCapTexture, 319.0f, 231.0f, 8.0f, 8.0f, true);
 
     m_nRedrawState = kRedrawFull;
     return true;
@@ -97,9 +58,7 @@ void CClockVantrel::Draw(float fSeconds)
 
     glClear(GL_COLOR_BUFFER_BIT);
 
-    glPushMatrix();
-    glTranslatef(kPendulumX, kPendulumY, 0.0f);
-    glRotated(kPendulumDegrees * PendulumSwing(fSeconds), 0.0, 0.0, 1.0);
+    TurnPendulum(kPendulum, PendulumSwing(fSeconds));
     glCallList(m_nListBase + kListPendulum);
     glPopMatrix();
 
@@ -119,17 +78,12 @@ void CClockVantrel::Draw(float fSeconds)
 
 void CClockVantrel::Update()
 {
-    const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
-    TakeSnapshot();
-    if (!IsQuietNow() &&
-        BirdCallDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours, m_bBellHalfHours)) {
-        // Out before the task starts: a Draw of this frame must not start a tick that would cut the
-        // call's first sound, however late the task's thread gets to run.
-        m_bBirdOut.store(true, std::memory_order_relaxed);
-        if (!StartChimeTask(BirdCallTask, this))
-            m_bBirdOut.store(false, std::memory_order_relaxed);
-    }
-    RedrawStepAfterUpdate();
+    UpdateAndStartTask(
+        [](const CClock& clock, int32_t nPrevMinute) {
+            return BirdCallDue(nPrevMinute, clock.m_nMinute.load(std::memory_order_relaxed), clock.m_bBellHours,
+                               clock.m_bBellHalfHours);
+        },
+        m_bBirdOut, BirdCallTask);
 }
 
 void BirdCallTask(void* pModel)

@@ -16,8 +16,7 @@ public:
     // The six display lists, numbered from m_nListBase.
     enum List : uint32_t { kListCase, kListPendulum, kListBird, kListHourHand, kListMinuteHand, kListCap, kListCount };
     // The pendulum turns about (320, 320), at most 12 degrees each way; both hands about (323, 235).
-    static constexpr float kPendulumX = 320.0f, kPendulumY = 320.0f;
-    static constexpr double kPendulumDegrees = 12.0;
+    static constexpr PendulumLayout kPendulum = {320.0f, 320.0f, 12.0};
     static constexpr HandsLayout kHands = {323.0f, 235.0f, 323.0f, 235.0f, kOffsetHandPointsLeft, kListHourHand,
                                            kListMinuteHand};
 
@@ -27,8 +26,9 @@ public:
     uint32_t m_nPendulumTexture = 0;   // image 102, rod and leaf
     uint32_t m_nMinuteHandTexture = 0; // image 103
     uint32_t m_nHourHandTexture = 0;   // image 104
-    uint32_t m_nCapTexture = 0;        // image 105, over the hands' pivot
-    uint32_t m_nListBase = 0;          // first of six display lists
+    uint32_t m_nCapTexture = 0;        // image 105, over the hands' pivot, always at the catalogue's size
+    // The pictures above, in the order Init loads them.
+    static const Picture<CClockVantrel> kPictures[7];
     std::atomic<bool> m_bBirdOut{false}; // a call is in progress: bird shown, no ticks
 };
 

@@ -6,27 +6,20 @@
 #include "clocks/westminster_chimes.h"
 #include "gl_api.h"
 
-#include <iterator>
-
 CClockWestminster::CClockWestminster() : CClock(kWestminsterBoxes) {}
+
+const CClock::Picture<CClockWestminster> CClockWestminster::kPictures[4] = {
+    {134, PNG_SOLID, true, &CClockWestminster::m_nCaseTexture, "case"},
+    {131, PNG_SOLID, true, &CClockWestminster::m_nBobTexture, "bob"},
+    {132, PNG_ALPHA, true, &CClockWestminster::m_nHandTexture, "hands"},
+    {133, PNG_ALPHA, true, &CClockWestminster::m_nMaskTexture, "mask"},
+};
 
 bool CClockWestminster::Init()
 {
     m_bChiming.store(false, std::memory_order_relaxed);
-    if (!BuildBanner())
+    if (!InitPicturesAndLists(kPictures, kListCount))
         return false;
-
-    const TextureRequest pictures[] = {
-        {134, PNG_SOLID, &m_nCaseTexture},
-        {131, PNG_SOLID, &m_nBobTexture},
-        {132, PNG_ALPHA, &m_nHandTexture},
-        {133, PNG_ALPHA, &m_nMaskTexture},
-    };
-    LoadPngTexturesForView(pictures, std::size(pictures), m_nViewWidth, m_nViewHeight);
-
-    m_nListBase = g_pfnReserveLists(kListCount);
-    if (m_nListBase == 0)
-        return false; // nothing to draw with: the shell leaves a clock that failed to start alone
 
     // The rod: a strip of the case's wood, darkened and tinted blue, opaque.
     glNewList(m_nListBase + kListRod, GL_COMPILE);
@@ -68,31 +61,9 @@ bool CClockWestminster::Init()
     glEndList();
 
     // The case: the mask keeps the frame buffer only behind the glass, then the case is added.
-    glNewList(m_nListBase + kListCase, GL_COMPILE);
-    glPushAttrib(GL_COLOR_BUFFER_BIT);
-    glPushMatrix();
-    glTranslatef(192.0f, -12.0f, 0.0f);
-    glBindTexture(GL_TEXTURE_2D, m_nMaskTexture);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    StandardQuad(256.0f, 512.0f);
-    glBindTexture(GL_TEXTURE_2D, m_nCaseTexture);
-    glBlendFunc(GL_ONE, GL_ONE);
-    StandardQuad(256.0f, 512.0f);
-    glPopMatrix();
-    glPopAttrib();
-    glEndList();
-
-    glNewList(m_nListBase + kListHourHand, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nHandTexture);
-    glTranslatef(-5.0f, -7.0f, 0.0f);
-    StandardQuad(45.0f, 14.0f);
-    glEndList();
-
-    glNewList(m_nListBase + kListMinuteHand, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, m_nHandTexture);
-    glTranslatef(-7.0f, -7.0f, 0.0f);
-    StandardQuad(65.0f, 14.0f);
-    glEndList();
+    CompileMaskedList(m_nListBase + kListCase, m_nMaskTexture, m_nCaseTexture, 192.0f, -12.0f, 256.0f, 512.0f);
+    CompileQuadList(m_nListBase + kListHourHand, m_nHandTexture, -5.0f, -7.0f, 45.0f, 14.0f, false);
+    CompileQuadList(m_nListBase + kListMinuteHand, m_nHandTexture, -7.0f, -7.0f, 65.0f, 14.0f, false);
 
     m_nRedrawState = kRedrawFull;
     return true;
@@ -112,10 +83,8 @@ void CClockWestminster::Draw(float fSeconds)
 
     glClear(GL_COLOR_BUFFER_BIT);
 
-    glPushMatrix();
-    glTranslatef(kPendulumX, kPendulumY, 0.0f);
     const float fSwing = PendulumSwing(fSeconds);
-    glRotated(kPendulumDegrees * fSwing, 0.0, 0.0, 1.0);
+    TurnPendulum(kPendulum, fSwing);
     glCallList(m_nListBase + kListRod);
     // The reflection's shift on the texture matrix, set and taken back here: the frame leaves
     // the modelview matrix selected, as it found it.
@@ -141,17 +110,12 @@ void CClockWestminster::Draw(float fSeconds)
 
 void CClockWestminster::Update()
 {
-    const int nPrevMinute = m_nMinute.load(std::memory_order_relaxed);
-    TakeSnapshot();
-    if (!IsQuietNow() && WestminsterChimeDue(nPrevMinute, m_nMinute.load(std::memory_order_relaxed), m_bBellHours,
-                                             m_bBellHalfHours, m_bBellQuarterHours)) {
-        // Set before the task starts: a Draw of this frame must not start a tick that would cut
-        // the chime's first note, however late the task's thread gets to run.
-        m_bChiming.store(true, std::memory_order_relaxed);
-        if (!StartChimeTask(WestminsterChimeTask, this))
-            m_bChiming.store(false, std::memory_order_relaxed);
-    }
-    RedrawStepAfterUpdate();
+    UpdateAndStartTask(
+        [](const CClock& clock, int32_t nPrevMinute) {
+            return WestminsterChimeDue(nPrevMinute, clock.m_nMinute.load(std::memory_order_relaxed),
+                                       clock.m_bBellHours, clock.m_bBellHalfHours, clock.m_bBellQuarterHours);
+        },
+        m_bChiming, WestminsterChimeTask);
 }
 
 void WestminsterChimeTask(void* pModel)

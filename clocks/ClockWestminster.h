@@ -18,8 +18,7 @@ public:
     enum List : uint32_t { kListRod, kListBob, kListCase, kListHourHand, kListMinuteHand, kListCount };
     // The pendulum turns about (320, 165), at most 4 degrees each way, and its reflection slides
     // across the bob by up to 0.02 of the texture; both hands turn about (319, 162).
-    static constexpr float kPendulumX = 320.0f, kPendulumY = 165.0f;
-    static constexpr double kPendulumDegrees = 4.0;
+    static constexpr PendulumLayout kPendulum = {320.0f, 165.0f, 4.0};
     static constexpr float kReflectionShift = 0.02f;
     static constexpr HandsLayout kHands = {319.0f, 162.0f, 319.0f, 162.0f, kOffsetHandPointsRight, kListHourHand,
                                            kListMinuteHand};
@@ -28,7 +27,8 @@ public:
     uint32_t m_nBobTexture = 0;       // image 131, the reflection on the bob
     uint32_t m_nHandTexture = 0;      // image 132, both hands
     uint32_t m_nMaskTexture = 0;      // image 133, white where the glass window is
-    uint32_t m_nListBase = 0;         // first of five display lists
+    // The pictures above, in the order Init loads them.
+    static const Picture<CClockWestminster> kPictures[4];
     std::atomic<bool> m_bChiming{false}; // a chime task is playing: no ticks
 };
 

@@ -10,4 +10,4 @@ export VANTREL_SCREEN=3840x2160x24 VANTREL_TEST_VIEW=3840x2160
 bench_template build/windows-x64/wineprefix-template
 bench_start build/windows-x64
 ctest --test-dir build/windows-x64 --output-on-failure --timeout 1800 \
-  -R '^win\.(Windows/)?(BirdClock|WestminsterClock|AlarmClock)(Trail)?Test$'
+  -R '^win\.(Clocks/)?(BirdClock|WestminsterClock|AlarmClock|WallClock|ClockTrail)Test$'

@@ -1,6 +1,6 @@
 // The OpenGL context of the clock models' tests: a shown window of the given size with a
 // double-buffered context made current, as the platform's shell makes it. Each platform has its
-// own file (clock_context_win32.cpp: WGL; tests/linux/clock_context_linux.cpp: GLX on the X
+// own file (clock_context_win32.cpp: WGL; clock_context_linux.cpp: GLX on the X
 // display that DISPLAY names), so that the same tests run on both.
 #pragma once
 

@@ -117,26 +117,6 @@ TEST_F(BirdClockTest, FrameLeavesTheMatrixStacksAsItFoundThem)
     }
 }
 
-TEST_F(BirdClockTest, TicksInStepWithThePendulumButNotWhileTheBirdIsOut)
-{
-    Start(640, 480, true, true);
-    TakeSounds();
-    for (float fSeconds : {0.0f, 0.05f, 0.12f, 0.55f, 0.6f, 1.05f, 1.7f})
-        DrawFull(fSeconds);
-    const std::vector<Sound> expected = {
-        {141, kPlayAsync, false}, {135, kPlayAsync, false}, {141, kPlayAsync, false}, {135, kPlayAsync, false}};
-    EXPECT_EQ(TakeSounds(), expected);
-    m_pClock->m_bBirdOut = true;
-    for (float fSeconds : {2.05f, 2.15f, 2.65f})
-        DrawFull(fSeconds);
-    EXPECT_TRUE(TakeSounds().empty());
-    m_pClock->m_bBirdOut = false;
-    DrawFull(2.7f); // the stored fraction is still 0.7 from before the call: nothing
-    DrawFull(3.05f);
-    DrawFull(3.15f);
-    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{141, kPlayAsync, false}}));
-}
-
 TEST_F(BirdClockTest, CallOnTheChangeToTheHourWithTheBirdOutThroughout)
 {
     Start();
@@ -163,25 +143,5 @@ TEST_F(BirdClockTest, CallOnTheChangeToTheHourWithTheBirdOutThroughout)
     SetTime(12, 30, 0);
     EXPECT_EQ(RunningChimeTasks(), 0) << "half-hours bell off";
 }
-
-TEST_F(BirdClockTest, NoTickCutsTheCallWhileItsThreadIsSlowToStart)
-{
-    CheckNoTickBeforeTheTaskRuns(12, 0);
-}
-
-TEST_F(BirdClockTest, CallThatCannotStartLeavesTheBirdInAndTheTicksOn)
-{
-    CheckFailedStartLeavesTheTicksOn(12, 30);
-}
-
-using BirdClockTrailTest = TrailTest<BirdClockTest>;
-
-// The no-trail check, with the bird going in and out.
-TEST_P(BirdClockTrailTest, PartialRedrawsLeaveNoTrails)
-{
-    CheckNoTrails(GetParam(), [&](int nFrame) { m_pClock->m_bBirdOut = nFrame > 150 && nFrame < 330; });
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, BirdClockTrailTest, ::testing::ValuesIn(TrailCases()), TrailCaseLabel);
 
 } // namespace

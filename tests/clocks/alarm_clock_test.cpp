@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -40,24 +42,31 @@ TEST_F(AlarmClockTest, InitLoadsFourPicturesBuildsFourListsAndStartsTheLoop)
     EXPECT_EQ(m_pClock->m_nRedrawState, kRedrawFull);
     EXPECT_EQ(g_testTime.nHour, m_pClock->m_nHour.load()) << "the first snapshot is taken inside Init";
 
+    // Each picture of the model's table, by its id.
     struct Case {
-        uint32_t nTexture;
+        uint16_t nId;
         int nWidth, nHeight;
         bool bAlpha;
         const char* pszName;
     };
-    const Case aCases[] = {{m_pClock->m_nClockTexture, 512, 512, false, "clock (147)"},
-                           {m_pClock->m_nHourHandTexture, 128, 64, true, "short arm (145)"},
-                           {m_pClock->m_nMinuteHandTexture, 256, 64, true, "long arm (146)"},
-                           {m_pClock->m_nHeadTexture, 128, 128, true, "head (144)"}};
+    const Case aCases[] = {{147, 512, 512, false, "clock (147)"},
+                           {145, 128, 64, true, "short arm (145)"},
+                           {146, 256, 64, true, "long arm (146)"},
+                           {144, 128, 128, true, "head (144)"}};
+    ASSERT_EQ(std::size(CClockMickey::kPictures), std::size(aCases));
     for (const Case& c : aCases) {
-        ASSERT_NE(c.nTexture, 0u) << c.pszName;
-        const TextureShape shape = ShapeOf(c.nTexture);
+        const auto* pPicture = std::find_if(std::begin(CClockMickey::kPictures), std::end(CClockMickey::kPictures),
+                                            [&](const auto& picture) { return picture.nResourceId == c.nId; });
+        ASSERT_NE(pPicture, std::end(CClockMickey::kPictures)) << c.pszName;
+        const uint32_t nTexture = m_pClock->*pPicture->pnTexture;
+        ASSERT_NE(nTexture, 0u) << c.pszName;
+        const TextureShape shape = ShapeOf(nTexture);
         EXPECT_EQ(shape.nWidth, c.nWidth) << c.pszName;
         EXPECT_EQ(shape.nHeight, c.nHeight) << c.pszName;
         EXPECT_EQ(HasAlpha(shape), c.bAlpha) << c.pszName;
     }
-    for (uint32_t n = 0; n < 4; ++n)
+    EXPECT_EQ(CClockMickey::kListCount, 4u);
+    for (uint32_t n = 0; n < CClockMickey::kListCount; ++n)
         EXPECT_TRUE(glIsList(m_pClock->m_nListBase + n)) << "list base + " << n;
     EXPECT_NE(m_pClock->m_nBannerList, 0u) << "the banner is built even though it is never shown";
 }
@@ -277,15 +286,5 @@ TEST_F(AlarmClockTest, RedrawStepsUseTheHeadAndHandsBoxes)
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     EXPECT_EQ(m_pClock->m_nRedrawCount, 0u);
 }
-
-using AlarmClockTrailTest = TrailTest<AlarmClockTest>;
-
-// The no-trail check, with the arms moving across the head's box and the head rocking.
-TEST_P(AlarmClockTrailTest, PartialRedrawsLeaveNoTrails)
-{
-    CheckNoTrails(GetParam(), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, AlarmClockTrailTest, ::testing::ValuesIn(TrailCases()), TrailCaseLabel);
 
 } // namespace

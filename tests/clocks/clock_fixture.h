@@ -1,8 +1,8 @@
 // The fixture that the clock models' tests share: the window, the context and the view as the
 // shell makes them, the model under test with every bell switch on, the time set by the test,
-// and a sound player that records what it is asked to play. Also the no-trail test they all run.
-// The same tests build for Windows and for Linux: only the context is the platform's own
-// (clock_context.h).
+// and a sound player that records what it is asked to play. Also the checks that more than one
+// clock runs (every_clock_test.cpp runs them over the table of the clocks). The same tests build
+// for Windows and for Linux: only the context is the platform's own (clock_context.h).
 #pragma once
 #include "clocks/chime_tasks.h"
 #include "clocks/local_time.h"
@@ -118,8 +118,8 @@ inline void HoldTaskStart()
 
 // ---- the fixture
 
-template <class TClock>
-class ClockTest : public ::testing::Test {
+// The fixture over any model: NewClock makes the one under test.
+class ClockFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -138,13 +138,15 @@ protected:
         StopChimeTasks();
         SetChimeTaskStartHook(nullptr);
         g_pBusyFlag = nullptr;
-        delete m_pClock;
-        m_pClock = nullptr;
+        delete m_pModel;
+        m_pModel = nullptr;
         m_context.Destroy();
         SetLocalTimeSource(nullptr);
         SetSoundSink(nullptr);
     }
 
+    // A new model of the clock under test.
+    virtual CClock* NewClock() = 0;
     // The model's busy flag (a call or a chime in progress), which the recorded sounds carry.
     virtual const std::atomic<bool>* BusyFlag() const { return nullptr; }
 
@@ -160,26 +162,26 @@ protected:
         ASSERT_TRUE(m_context.Create(nWidth, nHeight));
         m_nWidth = nWidth;
         m_nHeight = nHeight;
-        m_pClock = new TClock();
-        ApplyDesignView(*m_pClock, {0, 0, nWidth, nHeight});
+        m_pModel = NewClock();
+        ApplyDesignView(*m_pModel, {0, 0, nWidth, nHeight});
         InitGLState();
-        m_pClock->m_bBufferKept = bBufferKept ? 1 : 0;
-        m_pClock->m_bTicTac = bTicTac;
-        m_pClock->m_bBellHours = true;
-        m_pClock->m_bBellHalfHours = true;
-        m_pClock->m_bBellQuarterHours = true;
+        m_pModel->m_bBufferKept = bBufferKept ? 1 : 0;
+        m_pModel->m_bTicTac = bTicTac;
+        m_pModel->m_bBellHours = true;
+        m_pModel->m_bBellHalfHours = true;
+        m_pModel->m_bBellQuarterHours = true;
         g_pBusyFlag = BusyFlag();
-        ASSERT_TRUE(m_pClock->Init());
+        ASSERT_TRUE(m_pModel->Init());
     }
 
     // Draws the whole picture in a given state, with the scissor test off so that nothing but
     // the model's own choice of what to draw decides the result.
     Frame DrawInState(int32_t nState, float fSeconds)
     {
-        m_pClock->m_nRedrawState = nState;
+        m_pModel->m_nRedrawState = nState;
         glDisable(GL_SCISSOR_TEST);
         glLoadIdentity();
-        m_pClock->Draw(fSeconds);
+        m_pModel->Draw(fSeconds);
         Frame frame = ReadFrame(m_nWidth, m_nHeight);
         glDisable(GL_SCISSOR_TEST);
         return frame;
@@ -192,7 +194,7 @@ protected:
         g_testTime.nHour = nHour;
         g_testTime.nMinute = nMinute;
         g_testTime.nSecond = nSecond;
-        m_pClock->Update();
+        m_pModel->Update();
     }
 
     // The chime minute nHour:nMinute begins while the task's thread is held at its start: the
@@ -251,10 +253,10 @@ protected:
     {
         Start(c.nWidth, c.nHeight, c.bBufferKept);
         g_testTime = {11, 58, 0, 3, 4, 2026};
-        m_pClock->m_bBellHours = false; // the test moves the model itself
+        m_pModel->m_bBellHours = false; // the test moves the model itself
         float fSeconds = 0.0f;
         const Frame shown = RunRedrawCycle(
-            *m_pClock, c.nWidth, c.nHeight, c.bBufferKept, 600,
+            *m_pModel, c.nWidth, c.nHeight, c.bBufferKept, 600,
             [&](int nFrame) {
                 if (nFrame % 5 == 0) {
                     g_testTime.nSecond += 7;
@@ -276,15 +278,23 @@ protected:
     }
 
     ClockContext m_context;
-    TClock* m_pClock = nullptr;
+    CClock* m_pModel = nullptr;
     int m_nWidth = 0, m_nHeight = 0;
 };
 
-// A clock fixture run once for each no-trail case.
-template <class TFixture>
-class TrailTest : public TFixture, public ::testing::WithParamInterface<TrailCase> {};
+// The fixture over one model class, which the tests of that clock alone use.
+template <class TClock>
+class ClockTest : public ClockFixture {
+protected:
+    CClock* NewClock() override { return m_pClock = new TClock(); }
+    void TearDown() override
+    {
+        ClockFixture::TearDown();
+        m_pClock = nullptr;
+    }
 
-inline std::string TrailCaseLabel(const ::testing::TestParamInfo<TrailCase>& info)
-{
-    return TrailCaseName(info.param);
-}
+    TClock* m_pClock = nullptr;
+};
+
+// A no-trail case where a test's parameter is printed.
+inline void PrintTo(const TrailCase& c, std::ostream* pOut) { *pOut << TrailCaseName(c); }

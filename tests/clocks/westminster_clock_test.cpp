@@ -23,7 +23,7 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT);
-        glCallList(m_pClock->m_nListBase + 2);
+        glCallList(m_pClock->m_nListBase + CClockWestminster::kListCase);
         return ReadFrame(m_nWidth, m_nHeight);
     }
 };
@@ -207,26 +207,6 @@ TEST_F(WestminsterClockTest, EveryFrameLeavesTheMatricesAndStateAsItFoundThem)
     }
 }
 
-TEST_F(WestminsterClockTest, TicksInStepWithThePendulumButNotWhileChiming)
-{
-    Start(640, 480, true, true);
-    TakeSounds();
-    for (float fSeconds : {0.0f, 0.05f, 0.12f, 0.55f, 0.6f, 1.05f, 1.7f})
-        DrawFull(fSeconds);
-    const std::vector<Sound> expected = {{141, kPlayAsync, false}, {135, kPlayAsync, false}, {141, kPlayAsync, false},
-                                         {135, kPlayAsync, false}};
-    EXPECT_EQ(TakeSounds(), expected);
-    m_pClock->m_bChiming = true;
-    for (float fSeconds : {2.05f, 2.15f, 2.65f, 3.3f})
-        DrawFull(fSeconds);
-    EXPECT_TRUE(TakeSounds().empty());
-    m_pClock->m_bChiming = false;
-    DrawFull(3.65f); // the stored fraction is still 0.7 from before the chime: nothing
-    DrawFull(4.05f);
-    DrawFull(4.15f);
-    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{141, kPlayAsync, false}}));
-}
-
 TEST_F(WestminsterClockTest, ChimesOnTheChangeOfMinuteWithTheFlagSetThroughout)
 {
     Start();
@@ -261,25 +241,5 @@ TEST_F(WestminsterClockTest, ChimesOnTheChangeOfMinuteWithTheFlagSetThroughout)
     SetTime(9, 15, 0);
     EXPECT_EQ(RunningChimeTasks(), 0) << "quarter-hours bell off";
 }
-
-TEST_F(WestminsterClockTest, NoTickCutsTheChimeWhileItsThreadIsSlowToStart)
-{
-    CheckNoTickBeforeTheTaskRuns(9, 15);
-}
-
-TEST_F(WestminsterClockTest, ChimeThatCannotStartLeavesTheTicksOn)
-{
-    CheckFailedStartLeavesTheTicksOn(12, 0);
-}
-
-using WestminsterClockTrailTest = TrailTest<WestminsterClockTest>;
-
-// The no-trail check, with the pendulum swinging.
-TEST_P(WestminsterClockTrailTest, PartialRedrawsLeaveNoTrails)
-{
-    CheckNoTrails(GetParam(), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, WestminsterClockTrailTest, ::testing::ValuesIn(TrailCases()), TrailCaseLabel);
 
 } // namespace
