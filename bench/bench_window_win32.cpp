@@ -4,7 +4,7 @@
 #include "bench/bench_window.h"
 
 #include "bench/bench_clock.h"
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 
 #include <windows.h>
 #include <GL/gl.h>

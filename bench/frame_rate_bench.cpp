@@ -6,7 +6,7 @@
 // SwapBuffers counts the swaps. After three seconds of start-up the swaps and the process's CPU
 // time are counted over the seconds asked for. Sounds play as the settings say.
 // usage: frame_rate_bench <seconds> <1 leave unchanged frames out | 0 draw every frame>
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 
 #include <windows.h>
 

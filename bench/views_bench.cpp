@@ -13,7 +13,7 @@
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "shell/frame_logic.h"
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 #include "shell/view_layout.h"
 
 #include <windows.h>

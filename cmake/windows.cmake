@@ -32,11 +32,11 @@ add_library(vantrel_win STATIC
   assets/picture_stream_win32.cpp
   clocks/local_time_win32.cpp
   clocks/sound_backend_win32.cpp
-  settings/about_dialog.cpp
-  settings/config_dialog.cpp
-  settings/settings_store.cpp
-  shell/saver_host.cpp
-  shell/saver_shell.cpp)
+  settings/about_dialog_win32.cpp
+  settings/config_dialog_win32.cpp
+  settings/settings_store_win32.cpp
+  shell/win32/saver_host.cpp
+  shell/win32/saver_shell.cpp)
 target_include_directories(vantrel_win PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vantrel_win PUBLIC vantrel_core opengl32 glu32 winmm msacm32 comctl32 gdi32 user32 advapi32 shell32)
 target_link_libraries(vantrel_win PRIVATE vantrel_warnings)
@@ -54,7 +54,7 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${CMAKE_BINARY_DIR}/generated -I${CMAKE_
 set(VANTREL_CLOCKS_LIBRARY vantrel_win)
 set(VANTREL_PROGRAM_RESOURCES ${VANTREL_RC})
 
-vantrel_add_program(Vantrel WIN32 shell/saver_main.cpp)
+vantrel_add_program(Vantrel WIN32 shell/win32/saver_main.cpp)
 set_target_properties(Vantrel PROPERTIES SUFFIX ".scr")
 # ASLR and DEP, said outright rather than left to the linker's defaults.
 target_link_options(Vantrel PRIVATE -Wl,--dynamicbase -Wl,--nxcompat)

@@ -1,5 +1,5 @@
-// The settings record and the sixteen registry values that store it, as a table that drives both
-// loading and saving. No registry access here: only how each value's bytes become a field.
+// The settings record and the sixteen named values that store it, as a table that drives both
+// loading and saving. No store here: only how each value's bytes become a field.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -27,21 +27,20 @@ struct ClockSettings {
 constexpr int32_t kNightBrightnessMin = 5;
 constexpr int32_t kNightBrightnessMax = 100;
 
-constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";
 constexpr size_t kSettingBufferSize = 64;
 
 enum SettingKind {
-    kSettingDword, // REG_DWORD, read as the first four bytes, little-endian, whatever the type;
-                   // a number outside its range, when it has one, reads as the default
-    kSettingFlag,  // REG_SZ "0"/"1", true exactly when the first byte is '1'
+    kSettingNumber, // a 32-bit number, read as the first four bytes, little-endian, whatever the
+                    // stored type; a number outside its range, when it has one, reads as the default
+    kSettingFlag,   // the text "0"/"1", true exactly when the first byte is '1'
 };
 
 struct SettingValue {
     const char* pszName;
     SettingKind kind;
-    int32_t ClockSettings::*pnNumber; // for kSettingDword
+    int32_t ClockSettings::*pnNumber; // for kSettingNumber
     bool ClockSettings::*pbFlag;      // for kSettingFlag
-    bool bRanged;                     // kSettingDword only: whether nMin and nMax apply
+    bool bRanged;                     // kSettingNumber only: whether nMin and nMax apply
     int32_t nMin;                     // smallest number kept
     int32_t nMax;                     // largest number kept
 };

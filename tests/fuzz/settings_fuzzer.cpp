@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     for (size_t i = 0; i < 4 && i < nSize; ++i)
         nExpected = static_cast<int32_t>(static_cast<uint32_t>(nExpected) | uint32_t{pData[i]} << (8 * i));
     for (const SettingValue& value : g_aSettingValues) {
-        if (value.kind != kSettingDword)
+        if (value.kind != kSettingNumber)
             continue;
         const bool bInRange = !value.bRanged || (nExpected >= value.nMin && nExpected <= value.nMax);
         Check(settings.*value.pnNumber == (bInRange ? nExpected : ClockSettings().*value.pnNumber),

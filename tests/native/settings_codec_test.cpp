@@ -27,7 +27,7 @@ TEST(SettingsCodec, TableNamesAndOrder)
                                "Pixel shift", "Night dim", "Night brightness", "Night warm"};
     for (int i = 0; i < kSettingValueCount; ++i)
         EXPECT_STREQ(g_aSettingValues[i].pszName, apszNames[i]);
-    EXPECT_EQ(g_aSettingValues[0].kind, kSettingDword);
+    EXPECT_EQ(g_aSettingValues[0].kind, kSettingNumber);
 }
 
 TEST(SettingsCodec, FlagIsTrueExactlyWhenTheFirstByteIsTheCharacterOne)
@@ -107,7 +107,7 @@ TEST(SettingsCodec, NightValues)
     EXPECT_EQ(defaults.nNightBrightness, 30);
     EXPECT_FALSE(defaults.bNightWarm);
     EXPECT_EQ(g_aSettingValues[13].kind, kSettingFlag);
-    EXPECT_EQ(g_aSettingValues[14].kind, kSettingDword);
+    EXPECT_EQ(g_aSettingValues[14].kind, kSettingNumber);
     EXPECT_EQ(g_aSettingValues[15].kind, kSettingFlag);
 
     // Each row: the bytes stored for one value and what its field reads; the other fields keep
@@ -161,13 +161,13 @@ TEST(SettingsCodec, DataLongerThanTheBufferIsUnreadable)
         for (size_t nSize : {kSettingBufferSize, kSettingBufferSize + 1, size_t{4096}}) {
             data.resize(nSize, '0');
             ClockSettings settings;
-            if (value.kind == kSettingDword)
+            if (value.kind == kSettingNumber)
                 settings.*value.pnNumber = 7;
             const bool bRead = DecodeSettingData(value, reinterpret_cast<const uint8_t*>(data.data()), nSize, settings);
             EXPECT_EQ(bRead, nSize <= kSettingBufferSize) << value.pszName << ", " << nSize << " bytes";
             // 0x31313130 is outside every ranged value's range: those read it as their default.
             const int32_t nRead = value.bRanged ? ClockSettings().*value.pnNumber : 0x31313130;
-            if (value.kind == kSettingDword)
+            if (value.kind == kSettingNumber)
                 EXPECT_EQ(settings.*value.pnNumber, bRead ? nRead : 7) << value.pszName << ", " << nSize << " bytes";
             else // a readable "0..." reads false; an unreadable value keeps the default
                 EXPECT_EQ(settings.*value.pbFlag, !bRead && ClockSettings().*value.pbFlag)

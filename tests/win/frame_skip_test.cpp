@@ -3,7 +3,7 @@
 // the very picture that it shows with every frame drawn, over three seconds across the turn of
 // a minute (and of the hour); the alarm clock swaps at most ten frames a second over a minute
 // with the buffer kept, and no clock more than before.
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 #include "shell_frames.h"
 
 #include <gtest/gtest.h>

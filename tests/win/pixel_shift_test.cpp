@@ -5,7 +5,7 @@
 // place, nothing lit outside the moved view, nor in the bars beside a view that keeps the
 // design's proportions.
 #include "shell/pixel_shift.h"
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 #include "clock_frames.h"
 #include "shell_frames.h"
 

@@ -11,7 +11,7 @@
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "shell/frame_logic.h"
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 #include "clock_frames.h"
 #include "win_test_util.h"
 

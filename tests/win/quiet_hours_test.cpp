@@ -8,7 +8,7 @@
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "clocks/tick_detector.h"
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 #include "win_test_util.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
 #include "clocks/westminster_chimes.h"
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 #include "win_test_util.h"
 
 #include <GL/gl.h>

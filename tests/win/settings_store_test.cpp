@@ -1,5 +1,5 @@
 // The settings store against Wine's real registry.
-#include "settings/settings_store.h"
+#include "settings/settings_store_win32.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -4,7 +4,7 @@
 #include "clocks/chime_tasks.h"
 #include "clocks/sound_player.h"
 #include "shell/frame_logic.h"
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 
 #include <GL/gl.h>
 

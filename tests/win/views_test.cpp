@@ -5,7 +5,7 @@
 #include "clocks/chime_tasks.h"
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 #include "shell/view_layout.h"
 #include "clock_frames.h"
 #include "win_test_util.h"

@@ -2,9 +2,10 @@
 // use over many paints, its links (handed to a recording "browser") and the ways to close it.
 // The transparent blit is also checked on its own with a small bitmap of near-key colours.
 #include "assets/resource_ids.h"
-#include "settings/about_dialog.h"
+#include "settings/about_dialog_win32.h"
+#include "settings/settings_store_win32.h"
 #include "settings/settings_codec.h"
-#include "shell/saver_host.h"
+#include "shell/win32/saver_host.h"
 #include "dialog_driver.h"
 
 #include <gtest/gtest.h>

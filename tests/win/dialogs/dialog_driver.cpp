@@ -2,6 +2,7 @@
 #include "dialog_driver.h"
 
 #include "settings/settings_codec.h"
+#include "settings/settings_store_win32.h"
 
 namespace {
 

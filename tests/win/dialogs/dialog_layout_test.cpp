@@ -2,9 +2,10 @@
 // order (French keeps its own), and every text drawn whole, each character with a glyph of the
 // dialog's font and the text fitting its control in that font, as the system measures it.
 #include "assets/resource_ids.h"
-#include "settings/about_dialog.h"
+#include "settings/about_dialog_win32.h"
+#include "settings/settings_store_win32.h"
 #include "settings/settings_codec.h"
-#include "shell/saver_host.h"
+#include "shell/win32/saver_host.h"
 #include "dialog_driver.h"
 #include "dialog_template.h"
 

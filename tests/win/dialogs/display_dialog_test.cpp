@@ -2,7 +2,8 @@
 // with keys and clicks; what it stores is read back from Wine's registry.
 #include "assets/resource_ids.h"
 #include "settings/settings_codec.h"
-#include "shell/saver_host.h"
+#include "settings/settings_store_win32.h"
+#include "shell/win32/saver_host.h"
 #include "dialog_driver.h"
 #include "dialog_template.h"
 

@@ -2,8 +2,8 @@
 // design view follows its size and the next frame redraws everything.
 #include "recording_clock.h"
 
-#include "settings/settings_store.h"
-#include "shell/saver_shell.h"
+#include "settings/settings_store_win32.h"
+#include "shell/win32/saver_shell.h"
 #include "win_test_util.h"
 
 #include <GL/gl.h>

@@ -1,8 +1,8 @@
 // The saver shell with real windows and a real OpenGL context, driving a recording model.
 #include "recording_clock.h"
 
-#include "settings/settings_store.h"
-#include "shell/saver_shell.h"
+#include "settings/settings_store_win32.h"
+#include "shell/win32/saver_shell.h"
 #include "win_test_util.h"
 
 #include <GL/gl.h>

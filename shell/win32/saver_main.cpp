@@ -1,5 +1,5 @@
 // The saver's entry point.
-#include "shell/saver_host.h"
+#include "shell/win32/saver_host.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR pszArgs, int)
 {

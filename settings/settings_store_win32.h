@@ -2,6 +2,9 @@
 #pragma once
 #include "settings/settings_codec.h"
 
+// The key under HKEY_CURRENT_USER; numbers are stored as REG_DWORD, flags as REG_SZ.
+constexpr const char* kSettingsKey = "Software\\Talmori\\Vantrel";
+
 // Fills the record from the registry, each missing or unreadable value keeping its default.
 // False, with the record untouched, when the key cannot be opened or created.
 bool LoadSettings(ClockSettings& settings);

@@ -1,13 +1,13 @@
 // The saver window's procedure: GL context, design view, start-up, frames, tear-down.
-#include "shell/saver_shell.h"
+#include "shell/win32/saver_shell.h"
 
 #include "clocks/chime_tasks.h"
 #include "clocks/local_time.h"
 #include "clocks/sound_player.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win32.h"
 #include "shell/buffer_probe.h"
 #include "shell/frame_loop.h"
-#include "shell/saver_host.h"
+#include "shell/win32/saver_host.h"
 #include "shell/view_layout.h"
 
 #include <GL/gl.h>

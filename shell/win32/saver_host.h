@@ -1,9 +1,9 @@
 // The screen-saver host: entry point, command line, the saver window (full-screen or preview),
 // the message loop, closing on user input, and the configuration dialog. The program supplies
-// ScreenSaverProc (shell/saver_shell.cpp); the settings supply ScreenSaverConfigureDialog and
-// RegisterDialogClasses (settings/config_dialog.h), so that the dialog needs nothing of the host.
+// ScreenSaverProc (shell/win32/saver_shell.cpp); the settings supply ScreenSaverConfigureDialog and
+// RegisterDialogClasses (settings/config_dialog_win32.h), so that the dialog needs nothing of the host.
 #pragma once
-#include "settings/config_dialog.h"
+#include "settings/config_dialog_win32.h"
 
 #include <windows.h>
 

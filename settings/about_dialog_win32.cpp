@@ -1,6 +1,6 @@
 // The About box: the sponsor's picture drawn at the bottom-left of the client area on every
 // paint with the classic mask-and-XOR blit, and the two link buttons that open the browser.
-#include "settings/about_dialog.h"
+#include "settings/about_dialog_win32.h"
 
 #include "assets/resource_ids.h"
 

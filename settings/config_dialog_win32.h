@@ -1,5 +1,5 @@
 // The configuration dialog (template 2003): the procedure and the class registration that the
-// screen-saver host calls (shell/saver_host.h includes them from here), and storing its settings.
+// screen-saver host calls (shell/win32/saver_host.h includes them from here), and storing its settings.
 #pragma once
 #include <windows.h>
 

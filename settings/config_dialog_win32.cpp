@@ -3,12 +3,12 @@
 // that the chosen clock cannot use are disabled, the quiet time's pickers while neither quiet
 // hours nor dimming is on, and the brightness and warm colours while dimming is off; the About
 // button opens the About box.
-#include "settings/config_dialog.h"
+#include "settings/config_dialog_win32.h"
 
 #include "assets/resource_ids.h"
-#include "settings/about_dialog.h"
+#include "settings/about_dialog_win32.h"
 #include "settings/config_rules.h"
-#include "settings/settings_store.h"
+#include "settings/settings_store_win32.h"
 
 #include <commctrl.h>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Loading and saving the settings under the current user's registry key.
-#include "settings/settings_store.h"
+#include "settings/settings_store_win32.h"
 
 #include <windows.h>
 
@@ -39,7 +39,7 @@ bool SaveSettings(const ClockSettings& settings)
     for (const SettingValue& value : g_aSettingValues) {
         uint8_t abData[4];
         const size_t nSize = EncodeSettingValue(value, settings, abData);
-        const DWORD nType = value.kind == kSettingDword ? REG_DWORD : REG_SZ;
+        const DWORD nType = value.kind == kSettingNumber ? REG_DWORD : REG_SZ;
         // A value that cannot be written keeps what it held; the others are still written.
         if (RegSetValueExA(hKey, value.pszName, 0, nType, abData, static_cast<DWORD>(nSize)) != ERROR_SUCCESS)
             bStored = false;

@@ -1,5 +1,5 @@
 // The screen-saver host: modes, the saver window, the message loop and closing on input.
-#include "shell/saver_host.h"
+#include "shell/win32/saver_host.h"
 
 #include "shell/host_args.h"
 
