@@ -604,8 +604,9 @@ TEST_F(LinuxSound, AServerThatGoesAwayEndsTheSoundAndLaterOnesReturnAtOnce)
     EXPECT_EQ(probe.Errors(), "");
 }
 
-// A server that is slow to answer: a loop stopped (or cut) before the server has made its stream
-// leaves no stream behind once it has.
+// A server that hangs for a while: a loop stopped (or cut) before the server has made its stream
+// leaves no stream behind once it has, and a synchronous play does not wait for it much longer
+// than its sound would have lasted.
 TEST_F(LinuxSound, AStreamEndedWhileBeingMadeLeavesNothingOnTheServer)
 {
     CPrivateServer server("slow_pulse");
@@ -615,7 +616,7 @@ TEST_F(LinuxSound, AStreamEndedWhileBeingMadeLeavesNothingOnTheServer)
     const CChild keeper({"/usr/bin/parec", "-s", server.Address(), "-d", "@DEFAULT_MONITOR@", "--latency-msec=20"}, {},
                         "/dev/null");
     CChild probe({VANTREL_SOUND_PROBE, "async", "141", "pause", "loop", "142", "stop", "async", "141", "async", "135",
-                  "stop", "pause", "sync", "141", "pause"},
+                  "stop", "sync", "141", "pause", "sync", "141", "pause"},
                  {"PULSE_SERVER=" + server.Address()}, nullptr);
     ASSERT_TRUE(WaitFor([&] { return server.Streams() > 0; })) << "no first sound: no connection";
     server.Signal(SIGSTOP);
@@ -624,6 +625,10 @@ TEST_F(LinuxSound, AStreamEndedWhileBeingMadeLeavesNothingOnTheServer)
         const std::string line = probe.NextLine();
         EXPECT_EQ(line.rfind(pszLine, 0), 0u) << line;
     }
+    // The tic's 0.16 s and the three seconds the player grants a stalled server.
+    const std::string stalled = probe.NextLine();
+    ASSERT_EQ(stalled.rfind("sync 141", 0), 0u) << "a synchronous play waits for a server that hangs: " << stalled;
+    EXPECT_LT(std::stod(stalled.substr(stalled.rfind(' '))) / 1000, 4.0) << stalled;
     server.Signal(SIGCONT);
     probe.Signal(SIGUSR1);
     // The server answers one client's requests in order: by the end of this tic it has made,
