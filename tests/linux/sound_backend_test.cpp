@@ -2,7 +2,8 @@
 // from its monitor (parec, mono, at the rate of the sound looked for, so that the committed file
 // compares with the recording sample for sample). Other environments (no server, a second
 // process on the same display, a sound server of the test's own that is killed and started
-// again) run the player in sound_probe, or the hack itself where its clock's requests matter.
+// again) run the player in sound_probe, or the hack itself, on an X display of the test's own,
+// where what its clock asks for matters.
 // NOTE: the null sink rewinds when a stream starts, and its monitor then loses the stream's first
 // few milliseconds (5 to 16 ms seen; none with the sink's norewinds=1, and paplay loses them
 // too): sounds are compared from kSkip on, where the recording holds them exactly.
@@ -641,10 +642,30 @@ TEST_F(LinuxSound, AStreamEndedWhileBeingMadeLeavesNothingOnTheServer)
     EXPECT_EQ(probe.Errors(), "");
 }
 
-// The display of the bench, for looking at the hack's window.
+// An X display of the test's own (Xvfb, with OpenGL) for the hack: no other test's window covers
+// the hack's there, and the display's sounds are the test's alone.
+class CPrivateDisplay {
+public:
+    CPrivateDisplay()
+        : m_server({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                   {}, nullptr)
+    {
+        const std::string number = m_server.NextLine();
+        m_name = number.empty() ? "" : ":" + number;
+    }
+    // Ended as it expects, so that it removes its socket and lock file.
+    ~CPrivateDisplay() { m_server.End(SIGTERM); }
+    const std::string& Name() const { return m_name; }
+
+private:
+    CChild m_server;
+    std::string m_name; // empty when it did not start
+};
+
+// A connection to a display, for looking at the hack's window.
 class CDisplay {
 public:
-    CDisplay() : m_pDisplay(XOpenDisplay(nullptr))
+    explicit CDisplay(const std::string& name) : m_pDisplay(XOpenDisplay(name.c_str()))
     {
         // A window that goes while it is looked at is not the test's fault.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -696,14 +717,14 @@ private:
 // clock starts, so its loop cannot play then: it is heard once that instance has ended.
 TEST_F(LinuxSound, AlarmClockLoopIsHeardOnceTheInstanceHoldingTheSoundsEnds)
 {
-    const char* pszDisplay = getenv("DISPLAY");
-    ASSERT_NE(pszDisplay, nullptr) << "run inside the test bench";
-    const CDisplay display;
+    const CPrivateDisplay privateDisplay;
+    ASSERT_NE(privateDisplay.Name(), "") << "Xvfb did not start";
+    const CDisplay display(privateDisplay.Name());
     const Sound ticks = LoadSound(kLoopTicks);
     CRecorder recorder(ticks.nRate);
-    CChild holder({VANTREL_SOUND_PROBE, "share", pszDisplay, "pause"}, {}, nullptr);
+    CChild holder({VANTREL_SOUND_PROBE, "share", privateDisplay.Name(), "pause"}, {}, nullptr);
     ASSERT_EQ(holder.NextLine(), "share 1");
-    CChild hack({VANTREL_HACK, "-clock", "2"}, {}, nullptr);
+    CChild hack({VANTREL_HACK, "-clock", "2"}, {"DISPLAY=" + privateDisplay.Name()}, nullptr);
     ASSERT_TRUE(WaitFor([&] { return display.HackClockShown(); })) << "the alarm clock never showed";
     EXPECT_FALSE(recorder.Heard()) << "heard while another instance held the sounds";
     holder.End(SIGTERM);
@@ -737,12 +758,14 @@ TEST_F(LinuxSound, EachKindOfSoundComesBackWithARestartedServer)
          kCall, true, 0},
         {"the alarm clock's loop", {VANTREL_HACK, "-clock", "2"}, kLoopTicks, false, 1},
     };
+    const CPrivateDisplay display;
+    ASSERT_NE(display.Name(), "") << "Xvfb did not start";
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
         const Sound sound = LoadSound(c.nSound);
         CPrivateServer server("restarted_pulse");
         ASSERT_TRUE(server.Start()) << "the server did not start";
-        CChild player(c.args, {"PULSE_SERVER=" + server.Address()}, nullptr);
+        CChild player(c.args, {"PULSE_SERVER=" + server.Address(), "DISPLAY=" + display.Name()}, nullptr);
         ASSERT_TRUE(WaitFor([&] { return server.Streams() > 0; })) << "nothing played before the restart";
         server.Kill();
         ASSERT_TRUE(server.Start()) << "the server did not start again";
