@@ -76,11 +76,12 @@ void CClockMickey::Update()
 void CClockMickey::KeepLoopInStep()
 {
     const bool bWanted = m_bTicTac && !IsQuietNow();
-    if (bWanted == m_bLooping)
-        return;
-    if (bWanted)
+    // The player may drop the loop or lose it (on Linux: another instance holds the display's
+    // sounds, the sound server is away or restarting): asked for again at every update until it
+    // plays.
+    if (bWanted && !(m_bLooping && ClockLoopPlaying()))
         PlayClockSound(kSoundAlarmTicking, kPlayAsyncLoop);
-    else
+    else if (!bWanted && m_bLooping)
         StopClockSound();
     m_bLooping = bWanted;
 }

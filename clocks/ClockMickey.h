@@ -30,10 +30,10 @@ public:
     uint32_t m_nHeadTexture = 0;       // image 144, the head
     // The pictures above, in the order Init loads them.
     static const Picture<CClockMickey> kPictures[4];
-    bool m_bLooping = false;           // the ticking loop plays
+    bool m_bLooping = false;           // the ticking loop is wanted and has been asked for
     bool m_bInitDone = false;          // Init has run: Update starts and stops the loop from now on
 
 private:
-    // Starts the ticking loop when it is wanted and not playing, stops it in the quiet time.
+    // Asks for the ticking loop while it is wanted and not playing, stops it in the quiet time.
     void KeepLoopInStep();
 };

@@ -13,3 +13,9 @@
 void BackendPlaySound(int nId, unsigned nFlags, int nVolume);
 
 void BackendStopSound();
+
+// Whether the looped sound asked for last can still be heard, now or once the sound server has
+// answered. A backend that may drop a loop (Linux: another instance holds the display's sounds,
+// or the server is away) says false then; stops, and other sounds that cut the loop, the sound
+// player keeps track of itself.
+bool BackendLoopPlaying();

@@ -2,7 +2,8 @@
 // the PulseAudio client library (PipeWire desktops serve it too). One connection for the
 // process, on a mainloop thread of its own; one stream per sound. A new sound ends the stream
 // of the one playing, which cuts it at once; a synchronous play waits until its stream has
-// drained or been ended. Without a sound server, every play returns at once and plays nothing.
+// drained or been ended. Without a sound server, every play returns at once and plays nothing;
+// when the server goes away (it may be restarting), the next play connects again.
 #include "clocks/sound_backend.h"
 
 #include "assets/embedded_data.h"
@@ -29,9 +30,15 @@ constexpr unsigned kLoopFlag = kPlayAsyncLoop & ~kPlayAsync; // repeats until st
 
 // A server that has not answered by then counts as none.
 constexpr pa_usec_t kConnectTimeout = 1500 * PA_USEC_PER_MSEC;
-// After a failed or lost connection, the next attempt waits for a play at least this much later.
-constexpr pa_usec_t kRetryInterval = 5 * PA_USEC_PER_SEC;
-// A stalled server: a play ends anyway this long after its sound should have ended.
+// After a refused connection (no server, or one that is restarting), the next attempt waits for
+// a play at least this much later: the next tick (two a second) finds a server that is back. An
+// attempt that the system refuses fails at once, in some 50 microseconds.
+constexpr pa_usec_t kRetryRefused = 250 * PA_USEC_PER_MSEC;
+// After a server that took the connection and never answered, the next attempt waits longer: a
+// synchronous play waits for the answer, and would wait at every chime's sound.
+constexpr pa_usec_t kRetryUnanswered = 5 * PA_USEC_PER_SEC;
+// A stalled server: a play ends anyway this long after its sound should have ended, counted from
+// the opening of its stream, which such a server may never answer.
 constexpr pa_usec_t kStallMargin = 3 * PA_USEC_PER_SEC;
 // What the server asks to hold ahead of a stream; a loop refills it as it plays, so this is
 // enough to ride out a busy machine. A sound played once is written whole at once.
@@ -63,8 +70,8 @@ struct Player {
     std::atomic<pa_threaded_mainloop*> pLoop{nullptr}; // set once, by the first play
     pa_context* pContext = nullptr;                    // the last connection made, null before any
     pa_time_event* pConnectDeadline = nullptr;         // ends a connection that takes too long
-    pa_usec_t nLastAttempt = 0;                        // when the last connection was started
-    bool bTried = false;                               // whether nLastAttempt is set
+    pa_usec_t nNextAttempt = 0;                        // no connection is started before this time
+    bool bConnected = false;                           // pContext has been ready
     std::shared_ptr<Playback> pCurrent; // the one sound of the process, playing or waiting for the server
 };
 
@@ -140,6 +147,23 @@ const DecodedSound& Decoded(int nId)
 
 pa_mainloop_api* Api() { return pa_threaded_mainloop_get_api(ThePlayer().pLoop); }
 
+// A stream ended while it was being created goes as soon as the server has made it.
+void OnDiscardedStreamState(pa_stream* pStream, void*)
+{
+    switch (pa_stream_get_state(pStream)) {
+    case PA_STREAM_READY:
+        pa_stream_disconnect(pStream);
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        pa_stream_set_state_callback(pStream, nullptr, nullptr);
+        pa_stream_unref(pStream);
+        break;
+    default:
+        break;
+    }
+}
+
 // Ends a play for good: its stream goes (and with it whatever the server still held of it)
 // and whoever waits for it wakes up.
 void Finish(Playback& play)
@@ -158,10 +182,16 @@ void Finish(Playback& play)
         play.pDeadline = nullptr;
     }
     if (play.pStream) {
-        pa_stream_set_state_callback(play.pStream, nullptr, nullptr);
         pa_stream_set_write_callback(play.pStream, nullptr, nullptr);
-        pa_stream_disconnect(play.pStream);
-        pa_stream_unref(play.pStream);
+        if (pa_stream_get_state(play.pStream) == PA_STREAM_CREATING) {
+            // NOTE: the library cannot disconnect a stream that the server has not answered for
+            // yet; left alone it would stay on the server, silent, for as long as the process.
+            pa_stream_set_state_callback(play.pStream, OnDiscardedStreamState, nullptr);
+        } else {
+            pa_stream_set_state_callback(play.pStream, nullptr, nullptr);
+            pa_stream_disconnect(play.pStream);
+            pa_stream_unref(play.pStream);
+        }
         play.pStream = nullptr;
     }
     if (player.pCurrent.get() == &play)
@@ -201,9 +231,6 @@ void WriteOnce(Playback& play)
         return;
     }
     play.pDrain = pa_stream_drain(pStream, OnDrained, &play);
-    const pa_usec_t nLength = pa_bytes_to_usec(nBytes, &play.format);
-    play.pDeadline = pa_context_rttime_new(ThePlayer().pContext, pa_rtclock_now() + nLength + kStallMargin,
-                                           OnDeadline, &play);
     if (!play.pDrain)
         Finish(play);
 }
@@ -241,8 +268,15 @@ void OpenStream(Playback& play)
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
-    if (pa_stream_connect_playback(play.pStream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+    if (pa_stream_connect_playback(play.pStream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
         Finish(play);
+        return;
+    }
+    if (!play.bLoop) {
+        const pa_usec_t nLength = pa_bytes_to_usec(play.samples.size() * sizeof(float), &play.format);
+        play.pDeadline = pa_context_rttime_new(ThePlayer().pContext, pa_rtclock_now() + nLength + kStallMargin,
+                                               OnDeadline, &play);
+    }
 }
 
 ServerState State()
@@ -275,12 +309,17 @@ void OnContextState(pa_context* pContext, void*)
     switch (pa_context_get_state(pContext)) {
     case PA_CONTEXT_READY:
         EndConnectDeadline();
+        player.bConnected = true;
         if (player.pCurrent && !player.pCurrent->pStream)
             OpenStream(*player.pCurrent);
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
         EndConnectDeadline();
+        // A server that went away may be restarting: the next play connects again at once.
+        if (player.bConnected)
+            player.nNextAttempt = 0;
+        player.bConnected = false;
         if (player.pCurrent)
             Finish(*player.pCurrent);
         break;
@@ -292,20 +331,22 @@ void OnContextState(pa_context* pContext, void*)
 void OnConnectDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void*)
 {
     EndConnectDeadline();
+    Player& player = ThePlayer();
+    player.nNextAttempt = pa_rtclock_now() + kRetryUnanswered;
     // Disconnecting reports the terminated state, which ends what waited for the server.
-    pa_context_disconnect(ThePlayer().pContext);
+    pa_context_disconnect(player.pContext);
 }
 
-// Starts a connection when there is none and the last attempt is old enough. Without
+// Starts a connection when there is none and the time for the next attempt has come. Without
 // autospawn: a missing server is never started on the clocks' behalf.
 void Connect()
 {
     Player& player = ThePlayer();
     const pa_usec_t nNow = pa_rtclock_now();
-    if (State() != kServerNone || (player.bTried && nNow - player.nLastAttempt < kRetryInterval))
+    if (State() != kServerNone || nNow < player.nNextAttempt)
         return;
-    player.bTried = true;
-    player.nLastAttempt = nNow;
+    player.nNextAttempt = nNow + kRetryRefused;
+    player.bConnected = false;
     if (player.pContext) {
         pa_context_set_state_callback(player.pContext, nullptr, nullptr);
         pa_context_unref(player.pContext);
@@ -375,6 +416,19 @@ void BackendPlaySound(int nId, unsigned nFlags, int nVolume)
         }
     }
     pa_threaded_mainloop_unlock(player.pLoop);
+}
+
+bool BackendLoopPlaying()
+{
+    Player& player = ThePlayer();
+    pa_threaded_mainloop* pLoop = player.pLoop;
+    if (!pLoop)
+        return false; // nothing has ever played
+    pa_threaded_mainloop_lock(pLoop);
+    // A play that has ended is no longer the current one.
+    const bool bPlaying = player.pCurrent && player.pCurrent->bLoop;
+    pa_threaded_mainloop_unlock(pLoop);
+    return bPlaying;
 }
 
 void BackendStopSound()

@@ -115,3 +115,7 @@ void BackendPlaySound(int nId, unsigned nFlags, int nVolume)
 }
 
 void BackendStopSound() { PlaySoundA(nullptr, nullptr, 0); }
+
+// The system player keeps a looped sound until a stop or another sound, which the sound player
+// sees itself.
+bool BackendLoopPlaying() { return true; }

@@ -18,11 +18,27 @@ void PlayWithBackend(int nId, unsigned nFlags)
 
 SoundSink s_pfnSink = PlayWithBackend;
 
+// The last request was a loop, and no stop has come since.
+std::atomic<bool> s_bLoopAsked{false};
+
 } // namespace
 
-void PlayClockSound(int nId, unsigned nFlags) { s_pfnSink(nId, nFlags); }
+void PlayClockSound(int nId, unsigned nFlags)
+{
+    s_bLoopAsked.store(nFlags == kPlayAsyncLoop, std::memory_order_relaxed);
+    s_pfnSink(nId, nFlags);
+}
 
-void StopClockSound() { BackendStopSound(); }
+void StopClockSound()
+{
+    s_bLoopAsked.store(false, std::memory_order_relaxed);
+    BackendStopSound();
+}
+
+bool ClockLoopPlaying()
+{
+    return s_bLoopAsked.load(std::memory_order_relaxed) && (s_pfnSink != PlayWithBackend || BackendLoopPlaying());
+}
 
 void SetSoundSink(SoundSink pfnSink) { s_pfnSink = pfnSink ? pfnSink : PlayWithBackend; }
 

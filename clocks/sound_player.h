@@ -14,6 +14,12 @@ enum SoundPlayFlags : unsigned {
 void PlayClockSound(int nId, unsigned nFlags);
 void StopClockSound();
 
+// Whether the loop asked for last still plays (or will, once the sound server answers): false
+// once it has been stopped or cut by another sound, or when the backend could not play it or
+// lost it. Whoever wants the loop asks for it again while this is false. A test's sink plays a
+// loop from its request to the next stop or sound.
+bool ClockLoopPlaying();
+
 // The level of every later sound, 0 (silent) to 100 (the sound's own level), linear in amplitude.
 // The backend scales the sound itself; the system's volume is never touched.
 void SetClockVolume(int nPercent);

@@ -19,9 +19,11 @@ if(VANTREL_TESTS)
   add_executable(linux_sound_tests tests/linux/sound_backend_test.cpp)
   target_link_libraries(linux_sound_tests PRIVATE vantrel_clocks_linux vantrel_warnings PkgConfig::VANTREL_SNDFILE
     GTest::gtest_main)
+  # The hack itself, where what its clocks ask for matters (cmake/linux_hack.cmake).
   target_compile_definitions(linux_sound_tests PRIVATE
-    VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANTREL_SOUND_PROBE="$<TARGET_FILE:sound_probe>")
-  add_dependencies(linux_sound_tests sound_probe)
+    VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANTREL_SOUND_PROBE="$<TARGET_FILE:sound_probe>"
+    VANTREL_HACK="$<TARGET_FILE:vantrel>")
+  add_dependencies(linux_sound_tests sound_probe vantrel)
   # They record the one null sink: one at a time, and never beside another test that plays into it.
   gtest_discover_tests(linux_sound_tests TEST_PREFIX "linux." DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 RESOURCE_LOCK sound_timing)

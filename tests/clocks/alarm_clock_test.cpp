@@ -79,6 +79,41 @@ TEST_F(AlarmClockTest, SilentWithTheTickSwitchOff)
     EXPECT_TRUE(TakeSounds().empty());
 }
 
+// The player may drop the loop or lose it later (on Linux: another instance holds the display's
+// sounds, or the sound server is away): the model asks for it again at its next update, once,
+// and never while it plays.
+TEST_F(AlarmClockTest, ALoopThePlayerLostIsAskedForAgainAtTheNextUpdate)
+{
+    Start(640, 480, true, true);
+    TakeSounds();
+    SetTime(10, 8, 31);
+    SetTime(10, 8, 32);
+    EXPECT_TRUE(TakeSounds().empty()) << "asked for again while it plays";
+    StopClockSound(); // the loop lost behind the model's back
+    SetTime(10, 8, 33);
+    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{142, kPlayAsyncLoop, false}}));
+    SetTime(10, 8, 34);
+    EXPECT_TRUE(TakeSounds().empty()) << "asked for again once it plays";
+}
+
+// The quiet time stops the loop when it begins and starts it again when it ends; nothing is
+// asked for inside it.
+TEST_F(AlarmClockTest, TheQuietTimeStopsTheLoopUntilItEnds)
+{
+    Start(640, 480, true, true);
+    m_pClock->m_bQuietHours = true;
+    m_pClock->m_nQuietFrom = 10 * 60 + 9;
+    m_pClock->m_nQuietUntil = 10 * 60 + 10;
+    TakeSounds();
+    SetTime(10, 9, 0);
+    EXPECT_FALSE(ClockLoopPlaying()) << "still playing in the quiet time";
+    SetTime(10, 9, 30);
+    EXPECT_TRUE(TakeSounds().empty()) << "asked for in the quiet time";
+    SetTime(10, 10, 0);
+    EXPECT_EQ(TakeSounds(), (std::vector<Sound>{{142, kPlayAsyncLoop, false}}));
+    EXPECT_TRUE(ClockLoopPlaying());
+}
+
 // Every bell switch is on, yet a new minute at :00, :15, :30 or :45 plays nothing and starts no
 // task: Update takes the snapshot and the redraw step only. The closed gate would hold a task
 // started by mistake in its first sound, where it is counted.

@@ -1,7 +1,9 @@
 // The Linux sound player, played for real into the bench's PulseAudio null sink and recorded
 // from its monitor (parec, mono, at the rate of the sound looked for, so that the committed file
 // compares with the recording sample for sample). Other environments (no server, a second
-// process on the same display) run the player in sound_probe.
+// process on the same display, a sound server of the test's own that is killed and started
+// again) run the player in sound_probe, or the hack itself, on an X display of the test's own,
+// where what its clock asks for matters.
 // NOTE: the null sink rewinds when a stream starts, and its monitor then loses the stream's first
 // few milliseconds (5 to 16 ms seen; none with the sink's norewinds=1, and paplay loses them
 // too): sounds are compared from kSkip on, where the recording holds them exactly.
@@ -10,6 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+// NOTE: after GoogleTest, whose names Xlib's macros (None, Bool) would replace.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,10 +29,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,6 +239,11 @@ public:
             m_output.append(ach, static_cast<size_t>(n));
         }
     }
+    void Signal(int nSignal)
+    {
+        if (m_pid > 0)
+            kill(m_pid, nSignal);
+    }
     // Ends the child (or waits for it with signal 0); its exit status, -1 once ended before.
     int End(int nSignal)
     {
@@ -262,16 +274,14 @@ private:
 };
 
 // The null sink's monitor, recorded while a test runs: mono 32-bit float at a chosen rate, raw
-// into a file that the test reads as it grows.
+// into a file that the test reads as it grows. The bench's server, or the one at an address,
+// whose first samples the recorder may be left to wait for on its own.
 class CRecorder {
 public:
-    explicit CRecorder(int nRate)
-        : m_nRate(nRate), m_path(testing::TempDir() + "sound_backend_" + std::to_string(getpid()) + ".raw"),
-          m_recorder({"/usr/bin/parec", "-d", "@DEFAULT_MONITOR@", "--latency-msec=20", "--format=float32le",
-                      "--channels=1", "--rate=" + std::to_string(nRate)},
-                     {}, m_path.c_str())
+    explicit CRecorder(int nRate, const std::string& server = {}, bool bWaitForSamples = true)
+        : m_nRate(nRate), m_path(NewPath()), m_recorder(Arguments(nRate, server), {}, m_path.c_str())
     {
-        EXPECT_TRUE(WaitFor([&] { return !Samples().empty(); })) << "parec records nothing";
+        EXPECT_TRUE(!bWaitForSamples || WaitFor([&] { return !Samples().empty(); })) << "parec records nothing";
     }
     ~CRecorder() { std::remove(m_path.c_str()); }
     std::vector<float> Samples() const
@@ -308,6 +318,21 @@ public:
     }
 
 private:
+    static std::vector<std::string> Arguments(int nRate, const std::string& server)
+    {
+        std::vector<std::string> args = {"/usr/bin/parec", "-d", "@DEFAULT_MONITOR@", "--latency-msec=20",
+                                         "--format=float32le", "--channels=1", "--rate=" + std::to_string(nRate)};
+        if (!server.empty())
+            args.insert(args.end(), {"-s", server});
+        return args;
+    }
+    static std::string NewPath()
+    {
+        static int s_nRecordings = 0;
+        return testing::TempDir() + "sound_backend_" + std::to_string(getpid()) + "_" +
+               std::to_string(++s_nRecordings) + ".raw";
+    }
+
     int m_nRate;
     std::string m_path;
     CChild m_recorder;
@@ -472,11 +497,20 @@ TEST_F(LinuxSound, WithoutAServerEveryPlayReturnsAtOnceAndSilently)
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
-        CChild probe({VANTREL_SOUND_PROBE, "async", "141", "sync", "202", "loop", "142", "sync", "203", "stop"},
+        CChild probe({VANTREL_SOUND_PROBE, "async", "141", "sync", "202", "loop", "142", "sync", "203", "stop", "pause",
+                      "sync", "141"},
                      {"PULSE_SERVER=" + c.server}, nullptr);
-        for (const char* pszCommand : {"async", "sync", "loop", "sync", "stop"}) {
+        for (const char* pszCommand : {"async", "sync", "loop", "sync", "stop", "pause", "sync"}) {
+            // A pause longer than the player's wait after a refused connection: a server that
+            // took the connection and never answered is not tried again so soon.
+            if (!std::strcmp(pszCommand, "pause")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                probe.Signal(SIGUSR1);
+            }
             const std::string line = probe.NextLine();
             ASSERT_EQ(line.rfind(pszCommand, 0), 0u) << "no answer to " << pszCommand << ": " << line;
+            if (line == "pause")
+                continue;
             const double dTook = std::stod(line.substr(line.rfind(' '))) / 1000;
             const bool bFirstSync = line.rfind("sync 202", 0) == 0;
             EXPECT_LT(dTook, bFirstSync ? c.dFirstSyncBound : 0.25) << line;
@@ -507,25 +541,58 @@ private:
     std::string m_path;
 };
 
+// A sound server of the test's own, with a null sink, in a folder of its own: killed, frozen and
+// started again without touching the bench's.
+class CPrivateServer {
+public:
+    explicit CPrivateServer(const std::string& name) : m_folder(name) {}
+    std::string Address() const { return "unix:" + m_folder.Path() + "/native"; }
+    // Starts it (again, at the same address) and waits until it answers.
+    bool Start()
+    {
+        const std::string& folder = m_folder.Path();
+        // NOTE: no session bus: with DISPLAY set, D-Bus starts one for the display, where the
+        // bench's server already holds PulseAudio's name, and this server would end at once.
+        const std::vector<std::string> args = {
+            "/usr/bin/pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "-n",
+            "--load=module-null-sink sink_name=private",
+            "--load=module-native-protocol-unix auth-anonymous=1 socket=" + folder + "/native"};
+        m_pServer = std::make_unique<CChild>(
+            args,
+            std::vector<std::string>{"HOME=" + folder, "XDG_RUNTIME_DIR=" + folder,
+                                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder + "/no-bus"},
+            "/dev/null");
+        return WaitFor([&] {
+            return CChild({"/usr/bin/pactl", "-s", Address(), "info"}, {}, "/dev/null").End(0) == 0;
+        });
+    }
+    void Kill() { m_pServer->End(SIGKILL); }
+    // A server that hangs (SIGSTOP) and comes back (SIGCONT).
+    void Signal(int nSignal) { m_pServer->Signal(nSignal); }
+    // The streams that play into it ("sink-inputs") or record from it ("source-outputs").
+    size_t Streams(const char* pszKind = "sink-inputs") const
+    {
+        CChild list({"/usr/bin/pactl", "-s", Address(), "list", "short", pszKind}, {}, nullptr);
+        size_t nCount = 0;
+        while (!list.NextLine().empty())
+            ++nCount;
+        return nCount;
+    }
+
+private:
+    CTempFolder m_folder;
+    std::unique_ptr<CChild> m_pServer;
+};
+
 TEST_F(LinuxSound, AServerThatGoesAwayEndsTheSoundAndLaterOnesReturnAtOnce)
 {
-    // A sound server of this test's own, ended while the probe's melody plays from it.
-    const CTempFolder serverFolder("gone_pulse");
-    const std::string& folder = serverFolder.Path();
-    const std::string address = "unix:" + folder + "/native";
-    CChild server({"/usr/bin/pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false", "-n",
-                   "--load=module-null-sink sink_name=gone",
-                   "--load=module-native-protocol-unix auth-anonymous=1 socket=" + folder + "/native"},
-                  {"HOME=" + folder, "XDG_RUNTIME_DIR=" + folder}, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder + "/native"); })) << "the server did not start";
-    const auto Playing = [&] {
-        CChild list({"/usr/bin/pactl", "-s", address, "list", "short", "sink-inputs"}, {}, nullptr);
-        return !list.NextLine().empty();
-    };
-    CChild probe({VANTREL_SOUND_PROBE, "sync", "139", "sync", "202", "sync", "203"}, {"PULSE_SERVER=" + address},
-                 nullptr);
-    ASSERT_TRUE(WaitFor(Playing)) << "the melody never played";
-    server.End(SIGKILL);
+    // Ended while the probe's melody plays from it, and not started again.
+    CPrivateServer server("gone_pulse");
+    ASSERT_TRUE(server.Start()) << "the server did not start";
+    CChild probe({VANTREL_SOUND_PROBE, "sync", "139", "sync", "202", "sync", "203"},
+                 {"PULSE_SERVER=" + server.Address()}, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return server.Streams() > 0; })) << "the melody never played";
+    server.Kill();
     const auto ended = Clock::now();
     EXPECT_EQ(probe.NextLine().rfind("sync 139", 0), 0u) << "the melody's play did not return";
     EXPECT_LT(SecondsSince(ended), 1.0);
@@ -536,6 +603,186 @@ TEST_F(LinuxSound, AServerThatGoesAwayEndsTheSoundAndLaterOnesReturnAtOnce)
     }
     EXPECT_EQ(probe.End(0), 0);
     EXPECT_EQ(probe.Errors(), "");
+}
+
+// A server that hangs for a while: a loop stopped (or cut) before the server has made its stream
+// leaves no stream behind once it has, and a synchronous play does not wait for it much longer
+// than its sound would have lasted.
+TEST_F(LinuxSound, AStreamEndedWhileBeingMadeLeavesNothingOnTheServer)
+{
+    CPrivateServer server("slow_pulse");
+    ASSERT_TRUE(server.Start()) << "the server did not start";
+    // A recorder makes the null sink render in small blocks (s_pKeepLatencyLow): the tic below
+    // then ends soon after the sink's first block, not two seconds after it.
+    const CChild keeper({"/usr/bin/parec", "-s", server.Address(), "-d", "@DEFAULT_MONITOR@", "--latency-msec=20"}, {},
+                        "/dev/null");
+    CChild probe({VANTREL_SOUND_PROBE, "async", "141", "pause", "loop", "142", "stop", "async", "141", "async", "135",
+                  "stop", "sync", "141", "pause", "sync", "141", "pause"},
+                 {"PULSE_SERVER=" + server.Address()}, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return server.Streams() > 0; })) << "no first sound: no connection";
+    server.Signal(SIGSTOP);
+    probe.Signal(SIGUSR1);
+    for (const char* pszLine : {"async 141", "pause", "loop 142", "stop", "async 141", "async 135", "stop"}) {
+        const std::string line = probe.NextLine();
+        EXPECT_EQ(line.rfind(pszLine, 0), 0u) << line;
+    }
+    // The tic's 0.16 s and the three seconds the player grants a stalled server.
+    const std::string stalled = probe.NextLine();
+    ASSERT_EQ(stalled.rfind("sync 141", 0), 0u) << "a synchronous play waits for a server that hangs: " << stalled;
+    EXPECT_LT(std::stod(stalled.substr(stalled.rfind(' '))) / 1000, 4.0) << stalled;
+    server.Signal(SIGCONT);
+    probe.Signal(SIGUSR1);
+    // The server answers one client's requests in order: by the end of this tic it has made,
+    // and been told to end, every stream asked for before.
+    EXPECT_EQ(probe.NextLine(), "pause");
+    EXPECT_EQ(probe.NextLine().rfind("sync 141", 0), 0u);
+    EXPECT_TRUE(WaitFor([&] { return server.Streams() == 0; })) << server.Streams() << " stream(s) left behind";
+    probe.Signal(SIGUSR1);
+    EXPECT_EQ(probe.End(0), 0);
+    EXPECT_EQ(probe.Errors(), "");
+}
+
+// An X display of the test's own (Xvfb, with OpenGL) for the hack: no other test's window covers
+// the hack's there, and the display's sounds are the test's alone.
+class CPrivateDisplay {
+public:
+    CPrivateDisplay()
+        : m_server({"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                   {}, nullptr)
+    {
+        const std::string number = m_server.NextLine();
+        m_name = number.empty() ? "" : ":" + number;
+    }
+    // Ended as it expects, so that it removes its socket and lock file.
+    ~CPrivateDisplay() { m_server.End(SIGTERM); }
+    const std::string& Name() const { return m_name; }
+
+private:
+    CChild m_server;
+    std::string m_name; // empty when it did not start
+};
+
+// A connection to a display, for looking at the hack's window.
+class CDisplay {
+public:
+    explicit CDisplay(const std::string& name) : m_pDisplay(XOpenDisplay(name.c_str()))
+    {
+        // A window that goes while it is looked at is not the test's fault.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~CDisplay()
+    {
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+    // Whether a window of the hack's own ("Vantrel") shows its clock in the middle: the model has
+    // started, as its Init comes before its first frame (the shell's first frames before it
+    // light only a corner).
+    bool HackClockShown() const
+    {
+        Window root = 0, parent = 0;
+        Window* pChildren = nullptr;
+        unsigned nCount = 0;
+        if (!m_pDisplay || !XQueryTree(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &parent, &pChildren, &nCount))
+            return false;
+        bool bShown = false;
+        for (unsigned i = 0; i < nCount && !bShown; ++i) {
+            char* pszName = nullptr;
+            XWindowAttributes attributes = {};
+            if (!XFetchName(m_pDisplay, pChildren[i], &pszName))
+                continue;
+            const bool bHack = !std::strcmp(pszName, "Vantrel");
+            XFree(pszName);
+            if (!bHack || !XGetWindowAttributes(m_pDisplay, pChildren[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            XImage* pImage = XGetImage(m_pDisplay, pChildren[i], attributes.width / 4, attributes.height / 4,
+                                       attributes.width / 2, attributes.height / 2, AllPlanes, ZPixmap);
+            for (int y = 0; pImage && y < pImage->height && !bShown; y += 4)
+                for (int x = 0; x < pImage->width && !bShown; x += 4)
+                    bShown = XGetPixel(pImage, x, y) != 0;
+            if (pImage)
+                XDestroyImage(pImage);
+        }
+        if (pChildren)
+            XFree(pChildren);
+        return bShown;
+    }
+
+private:
+    Display* m_pDisplay;
+};
+
+// Another instance (another monitor's, or a preview) holds the display's sounds when the alarm
+// clock starts, so its loop cannot play then: it is heard once that instance has ended.
+TEST_F(LinuxSound, AlarmClockLoopIsHeardOnceTheInstanceHoldingTheSoundsEnds)
+{
+    const CPrivateDisplay privateDisplay;
+    ASSERT_NE(privateDisplay.Name(), "") << "Xvfb did not start";
+    const CDisplay display(privateDisplay.Name());
+    const Sound ticks = LoadSound(kLoopTicks);
+    CRecorder recorder(ticks.nRate);
+    CChild holder({VANTREL_SOUND_PROBE, "share", privateDisplay.Name(), "pause"}, {}, nullptr);
+    ASSERT_EQ(holder.NextLine(), "share 1");
+    CChild hack({VANTREL_HACK, "-clock", "2"}, {"DISPLAY=" + privateDisplay.Name()}, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return display.HackClockShown(); })) << "the alarm clock never showed";
+    EXPECT_FALSE(recorder.Heard()) << "heard while another instance held the sounds";
+    holder.End(SIGTERM);
+    const auto ended = Clock::now();
+    ASSERT_TRUE(WaitFor([&] { return recorder.Heard(); })) << "the loop never played";
+    EXPECT_LT(SecondsSince(ended), 1.0) << "heard only that long after the other instance ended";
+    ASSERT_TRUE(WaitFor([&] { return recorder.HeardFor(0.6); }));
+    EXPECT_EQ(hack.End(SIGTERM), 0);
+    EXPECT_EQ(hack.Errors(), "");
+    EXPECT_FALSE(FindSound(recorder.Stop(), ticks, recorder.Length(0.25)).empty()) << "what was heard is not the loop";
+}
+
+// The sound server killed and started again while each kind of sound plays from it: the next
+// one after it is back plays soon and is heard, and no stream stays behind on it.
+// NOTE: a new server's null sink renders its first two seconds in one block, which a recorder
+// hears only once it has passed: how soon a sound plays is seen in the server's streams, and the
+// recording is looked at later.
+TEST_F(LinuxSound, EachKindOfSoundComesBackWithARestartedServer)
+{
+    struct Case {
+        const char* pszName;
+        std::vector<std::string> args; // what plays, into the test's server
+        int nSound;                    // what is heard after the restart
+        bool bPrompted;                // a probe that plays its next sound when told to
+        size_t nStreams;               // the streams on the server while it goes on
+    };
+    const Case aCases[] = {
+        {"the bird clock's ticks", {VANTREL_HACK, "-clock", "0", "-no-hours", "-no-half-hours"}, kTic, false, 0},
+        {"a call, played as the call and chime tasks play", {VANTREL_SOUND_PROBE, "sync", "203", "pause", "sync", "203",
+                                                             "pause"},
+         kCall, true, 0},
+        {"the alarm clock's loop", {VANTREL_HACK, "-clock", "2"}, kLoopTicks, false, 1},
+    };
+    const CPrivateDisplay display;
+    ASSERT_NE(display.Name(), "") << "Xvfb did not start";
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        const Sound sound = LoadSound(c.nSound);
+        CPrivateServer server("restarted_pulse");
+        ASSERT_TRUE(server.Start()) << "the server did not start";
+        CChild player(c.args, {"PULSE_SERVER=" + server.Address(), "DISPLAY=" + display.Name()}, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return server.Streams() > 0; })) << "nothing played before the restart";
+        server.Kill();
+        ASSERT_TRUE(server.Start()) << "the server did not start again";
+        const auto back = Clock::now();
+        CRecorder after(sound.nRate, server.Address(), false);
+        ASSERT_TRUE(WaitFor([&] { return server.Streams("source-outputs") > 0; })) << "parec did not connect";
+        if (c.bPrompted)
+            player.Signal(SIGUSR1);
+        ASSERT_TRUE(WaitFor([&] { return server.Streams() > 0; })) << "nothing played after the restart";
+        EXPECT_LT(SecondsSince(back), 1.0) << "played only that long after the server was back";
+        EXPECT_TRUE(WaitFor([&] { return !FindSound(after.Samples(), sound, after.Length(0.1)).empty(); }))
+            << "not heard after the restart";
+        EXPECT_TRUE(WaitFor([&] { return server.Streams() == c.nStreams; }))
+            << server.Streams() << " stream(s) on the server, not " << c.nStreams;
+        EXPECT_EQ(player.End(SIGTERM), c.bPrompted ? SIGTERM : 0);
+        EXPECT_EQ(player.Errors(), "");
+    }
 }
 
 TEST_F(LinuxSound, OneProcessPerDisplayPlaysAndAnotherTakesOver)
@@ -553,6 +800,7 @@ TEST_F(LinuxSound, OneProcessPerDisplayPlaysAndAnotherTakesOver)
     // whole between its own next call and the first process's next door.
     const size_t nSecondStarted = recorder.Samples().size();
     CChild second({VANTREL_SOUND_PROBE, "share", pszDisplay, "every", "500", "203"}, {}, nullptr);
+    ASSERT_EQ(second.NextLine(), "share 0") << "the second process holds the sounds";
     // Two seconds of both: the first's door comes out whole at least once in them.
     for (int i = 0; i < 5; ++i)
         ASSERT_NE(second.NextLine(), "") << "the second process asks for no sound";
