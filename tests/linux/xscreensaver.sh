@@ -205,13 +205,6 @@ monitor_looks() { # <clock>
       clock_matches "$OUT/look.miff" "$1" any >/dev/null || return 1
   done
 }
-# Sleeps until the faked clock reads <time>, or returns false when it is past it.
-until_faked() { # <YYYY-mm-dd HH:MM:SS>
-  offset=$(tr -d 's+' <"$FAKE_TIME_FILE")
-  awk -v at="$(($(date -d "$1" +%s) - offset))" -v now="$(date +%s%N)" \
-    'BEGIN { s = at - now / 1e9 + 0.05; if (s < 0) exit 1; printf "%.3f\n", s }' >"$OUT/sleep" || return 1
-  sleep "$(cat "$OUT/sleep")"
-}
 
 # The registered entry: one instance on each monitor (what they draw is checked below, with the
 # entries at a faked time).
