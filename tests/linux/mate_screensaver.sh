@@ -1,21 +1,23 @@
 #!/bin/sh
 # The installed hack run by Debian's MATE screen saver (mate-screensaver), end to end, in a MATE
-# session of the script's own: its own session bus, its settings in a dconf database of its own,
-# its sounds going into the bench's null sink, which is recorded. Checked:
+# session of the script's own: a plain user that the script creates, its own session bus, its
+# settings in a dconf database of its own, its sounds going into the bench's null sink, which is
+# recorded. Checked:
 # - Vantrel, chosen in the screen saver's settings by the id of the .desktop file the package
-#   installs (mode single, lock off), is started on activation on the screen saver's own window;
-# - at a faked 10:08:30 the bird clock on the screen is the generator's composed picture;
+#   installs (mode single, lock off), is started on activation, as that file says, on the screen
+#   saver's own full-screen window;
+# - at a faked 10:08:30 the bird clock (the hack's default) is the generator's composed picture;
 # - at a faked 14:00 the bird's door, call and last call are heard;
-# - deactivation ends the hack within 200 ms, each time, with no lock dialog, and the hack writes
-#   no error;
-# - the hack that ran is the one this build's package installed.
+# - mate-screensaver-command --deactivate, and a key, end the hack within 200 ms, the key with no
+#   unlock dialog; the hack writes no error;
+# - the program and .desktop file that ran are the ones this build's package installs.
 # usage: mate_screensaver.sh <linux build dir>
 # NOTE: mate-screensaver hands its hacks only DISPLAY, HOME, PATH, LANG, LANGUAGE, XAUTHORITY and
 # its bus's address besides XSCREENSAVER_WINDOW: no LD_PRELOAD for libfaketime, no PULSE_SERVER
-# and no XDG_RUNTIME_DIR. So the faked time comes from a wrapper that stands for the installed
+# and no XDG_RUNTIME_DIR. So the faked clock comes from a wrapper that stands for the installed
 # hack in a mount namespace of the screen saver's own (nothing on the machine changes), and the
-# hack finds the bench's sound server through the user's client.conf.
-[ "$(id -u)" -eq 0 ] || { echo "mate_screensaver.sh: not root, so the package is not installed; skipped"; exit 77; }
+# hack finds the sound server through the client.conf in the user's home.
+[ "$(id -u)" -eq 0 ] || { echo "mate_screensaver.sh: not root, so no user can be made for the session; skipped"; exit 77; }
 VANTREL_NO_WINE=1
 export VANTREL_NO_WINE
 . "$(dirname "$0")/../e2e/lib/e2e.sh"
@@ -43,14 +45,17 @@ THEME=screensavers-${DESKTOP%.desktop}
 # The session's user (the screen saver's lock would let root, who has no password, in at once),
 # its home, settings and runtime folder, and its bus, which starts no service but dconf's: the
 # screen saver is started here, not by the bus. All removed when the script ends.
-MS_USER=vantrel-mate
+# NOTE: one user a build tree, so that another tree's run beside this one keeps its own.
+MS_USER=vantrel-mate-$(echo "$BUILD" | md5sum | cut -c 1-8)
 SHARE=$(mktemp -d /tmp/vantrel-mate.XXXXXX)
 chmod 755 "$SHARE"
 # The user's processes end before the user goes (userdel refuses while one runs), also the hack
-# that the screen saver stops under its unlock dialog.
+# that the screen saver stops under its unlock dialog. NOTE: one whose parent has gone stays a
+# zombie until the system reaps it, which may take seconds in a container: it counts as ended.
 mate_cleanup() {
   n=0
-  while left=$(pgrep -u "$MS_USER" | tr '\n' ' ') && [ "$n" -lt 50 ]; do
+  while left=$(ps -u "$MS_USER" -o pid=,stat= 2>/dev/null | awk '$2 !~ /^Z/ { printf "%s ", $1 }') &&
+    [ -n "$left" ] && [ "$n" -lt 50 ]; do
     # shellcheck disable=SC2086
     kill -KILL $left 2>/dev/null || true
     n=$((n + 1))
