@@ -30,6 +30,7 @@ command -v mate-screensaver >/dev/null || { echo "FAIL: mate-screensaver is not 
 # NOTE: the machine has one $HACK, and the tests of another tree on it install their own over it.
 dpkg-deb -x "$(ls -t "$BUILD"/vantrel_*_amd64.deb | head -n 1)" "$OUT/package"
 . "$(dirname "$0")/../e2e/lib/sound_runs.sh"
+. "$(dirname "$0")/../e2e/lib/session_user.sh"
 e2e_bench "$OUT"
 STARTED=$(date +%s)
 elapsed() { echo "e2e: $1 done, $(($(date +%s) - STARTED)) s from the start"; } # <what>
@@ -42,37 +43,14 @@ DESKTOP=$(cd "$OUT/package$SAVERS" 2>/dev/null && ls -- *.desktop || true)
 [ -f "$SAVERS/$DESKTOP" ] || { echo "FAIL: $SAVERS/$DESKTOP is not installed" >&2; exit 1; }
 THEME=screensavers-${DESKTOP%.desktop}
 
-# The session's user (the screen saver's lock would let root, who has no password, in at once),
-# its home, settings and runtime folder, and its bus, which starts no service but dconf's: the
-# screen saver is started here, not by the bus. All removed when the script ends.
+# The session's user, its home, settings and runtime folder, and its bus, which starts no
+# service but dconf's: the screen saver is started here, not by the bus.
 # NOTE: one user a build tree, so that another tree's run beside this one keeps its own.
-MS_USER=vantrel-mate-$(echo "$BUILD" | md5sum | cut -c 1-8)
-SHARE=$(mktemp -d /tmp/vantrel-mate.XXXXXX)
-chmod 755 "$SHARE"
-# The user's processes end before the user goes (userdel refuses while one runs), also the hack
-# that the screen saver stops under its unlock dialog. NOTE: one whose parent has gone stays a
-# zombie until the system reaps it, which may take seconds in a container: it counts as ended.
-mate_cleanup() {
-  n=0
-  while left=$(ps -u "$MS_USER" -o pid=,stat= 2>/dev/null | awk '$2 !~ /^Z/ { printf "%s ", $1 }') &&
-    [ -n "$left" ] && [ "$n" -lt 50 ]; do
-    # shellcheck disable=SC2086
-    kill -KILL $left 2>/dev/null || true
-    n=$((n + 1))
-    sleep 0.1
-  done
-  userdel "$MS_USER" >/dev/null 2>&1 || true
-  # NOTE: the screen saver's mount namespace goes with its last process, and its mounts with it.
-  rm -rf "$SHARE"
-  e2e_cleanup
-}
-trap mate_cleanup EXIT
-userdel "$MS_USER" >/dev/null 2>&1 || true
-useradd -M -d "$SHARE/home" "$MS_USER" || { echo "FAIL: useradd $MS_USER" >&2; exit 1; }
+session_user "vantrel-mate-$(echo "$BUILD" | md5sum | cut -c 1-8)" vantrel-mate
+MS_USER=$SESSION_USER
 mkdir -p "$SHARE/home/.config/pulse" "$SHARE/config" "$SHARE/services"
 mkdir -m 700 "$SHARE/run"
-chown -R "$MS_USER:" "$SHARE/home" "$SHARE/config" "$SHARE/run"
-pactl load-module module-native-protocol-unix auth-anonymous=1 socket="$SHARE/pulse.sock" >/dev/null
+chown -R "$MS_USER:" "$SHARE/home/.config" "$SHARE/config" "$SHARE/run"
 printf 'default-server = unix:%s\nautospawn = no\n' "$SHARE/pulse.sock" >"$SHARE/home/.config/pulse/client.conf"
 ln -s /usr/share/dbus-1/services/ca.desrt.dconf.service "$SHARE/services/"
 cat >"$SHARE/bus.conf" <<END
@@ -127,7 +105,8 @@ check "Vantrel chosen in the screen saver's settings ($THEME)" chosen
 # The screen saver runs in a mount namespace of its own, where the installed program and .desktop
 # file are held as they were when it started (another tree's tests may install their package
 # meanwhile), and where the hack's folder holds, under its name, a wrapper that notes how it was
-# started and runs the held program on the faked clock.
+# started and runs the held program on the faked clock. The namespace, and its mounts, go with
+# its last process.
 FAKE_TIME_FILE=$SHARE/faked
 fake_now "2026-03-03 10:08:22"
 mkdir "$SHARE/held" "$SHARE/libexec" "$SHARE/savers"
