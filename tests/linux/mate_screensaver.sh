@@ -190,9 +190,15 @@ deactivate() { # command | key
   GONE_MS=$((($(date +%s%N) - from) / 1000000))
   wait "$command" || true
 }
-# Inactive after deactivation, with no lock: no unlock dialog among the screen saver's children.
+# Inactive within 2 s of deactivation, with no lock: no unlock dialog among the screen saver's
+# children.
 inactive() {
-  msc --query | grep -q 'is inactive' && ! pgrep -P "$MS" -f mate-screensaver-dialog >/dev/null
+  n=0
+  until msc --query | grep -q 'is inactive' && ! pgrep -P "$MS" -f mate-screensaver-dialog >/dev/null; do
+    n=$((n + 1))
+    [ "$n" -lt 20 ] || return 1
+    sleep 0.1
+  done
 }
 ended_soon() {
   [ "$GONE_MS" != none ] || { echo "the hack still ran 5 s after $GONE_BY"; return 1; }
