@@ -29,6 +29,7 @@ dpkg-deb -x "$(ls -t "$BUILD"/vantrel_*_amd64.deb | head -n 1)" "$OUT/package"
 this_build() { cmp -s "$OUT/package$HACK" "$HACK"; }
 . "$(dirname "$0")/../e2e/lib/sound_runs.sh"
 . "$(dirname "$0")/../e2e/lib/chimes.sh"
+. "$(dirname "$0")/../e2e/lib/session_user.sh"
 e2e_bench "$OUT"
 MONITORS="1280x1024+0+0 1024x768+1280+0"
 STARTED=$(date +%s)
@@ -36,24 +37,9 @@ elapsed() { echo "e2e: $1 done, $(($(date +%s) - STARTED)) s from the start"; } 
 
 # The daemon's user, its home and the sound server's second socket in a folder it may enter;
 # all removed when the script ends.
-XS_USER=vantrel-e2e
-SHARE=$(mktemp -d /tmp/vantrel-xscreensaver.XXXXXX)
-chmod 755 "$SHARE"
+session_user vantrel-e2e vantrel-xscreensaver
+XS_USER=$SESSION_USER
 XS_HOME=$SHARE/home
-xs_cleanup() {
-  left=$(pgrep -u "$XS_USER" 2>/dev/null | tr '\n' ' ')
-  # shellcheck disable=SC2086
-  [ -z "$left" ] || kill $left 2>/dev/null || true
-  userdel "$XS_USER" >/dev/null 2>&1 || true
-  rm -rf "$SHARE"
-  e2e_cleanup
-}
-trap xs_cleanup EXIT
-userdel "$XS_USER" >/dev/null 2>&1 || true
-useradd -M -d "$XS_HOME" "$XS_USER" || { echo "FAIL: useradd $XS_USER" >&2; exit 1; }
-mkdir -m 700 "$XS_HOME"
-chown "$XS_USER:" "$XS_HOME"
-pactl load-module module-native-protocol-unix auth-anonymous=1 socket="$SHARE/pulse.sock" >/dev/null
 as_user() { runuser -u "$XS_USER" -- env HOME="$XS_HOME" DISPLAY="$DISPLAY" PULSE_SERVER="unix:$SHARE/pulse.sock" "$@"; }
 xs_command() { as_user xscreensaver-command "$@" >/dev/null 2>&1; }
 keep_sink_running
@@ -204,13 +190,6 @@ monitor_looks() { # <clock>
     import -window root -crop "$m" +repage -resize '640x480!' "$OUT/look.miff" &&
       clock_matches "$OUT/look.miff" "$1" any >/dev/null || return 1
   done
-}
-# Sleeps until the faked clock reads <time>, or returns false when it is past it.
-until_faked() { # <YYYY-mm-dd HH:MM:SS>
-  offset=$(tr -d 's+' <"$FAKE_TIME_FILE")
-  awk -v at="$(($(date -d "$1" +%s) - offset))" -v now="$(date +%s%N)" \
-    'BEGIN { s = at - now / 1e9 + 0.05; if (s < 0) exit 1; printf "%.3f\n", s }' >"$OUT/sleep" || return 1
-  sleep "$(cat "$OUT/sleep")"
 }
 
 # The registered entry: one instance on each monitor (what they draw is checked below, with the
