@@ -5,9 +5,11 @@
 #include "shell/glx_window_linux.h"
 #include "shell/hack_options.h"
 #include "shell/hack_shell_linux.h"
+#include "shell/runtime_folder.h"
 #include "shell/xscreensaver_list.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,6 +52,20 @@ int Register()
     }
 }
 
+// A host that leaves XDG_RUNTIME_DIR out (MATE's screen saver) would leave the clock silent on a
+// desktop whose sound server listens in the session's folder.
+void FindSessionRuntimeFolder()
+{
+    const uid_t nUid = getuid();
+    const std::string strFolder = SessionRuntimeFolder(nUid);
+    FolderFacts facts;
+    struct stat info = {};
+    if (stat(strFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        facts = {true, static_cast<uint32_t>(info.st_uid), static_cast<uint32_t>(info.st_mode & 07777)};
+    if (TakeSessionRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), nUid, facts))
+        setenv("XDG_RUNTIME_DIR", strFolder.c_str(), 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +93,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const char* pszDisplay = options.bHasDisplay ? options.strDisplay.c_str() : nullptr;
+    FindSessionRuntimeFolder();
     ShareSoundsOnDisplay(pszDisplay);
     // XScreenSaver's window going ends the hack as its SIGTERM does.
     const char* pszDaemonWindow = std::getenv("XSCREENSAVER_WINDOW");

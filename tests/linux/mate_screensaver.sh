@@ -16,7 +16,8 @@
 # its bus's address besides XSCREENSAVER_WINDOW: no LD_PRELOAD for libfaketime, no PULSE_SERVER
 # and no XDG_RUNTIME_DIR. So the faked clock comes from a wrapper that stands for the installed
 # hack in a mount namespace of the screen saver's own (nothing on the machine changes), and the
-# hack finds the sound server through the client.conf in the user's home.
+# sound server listens where a desktop session's does, in the user's /run/user/<uid>, which the
+# hack finds by itself.
 [ "$(id -u)" -eq 0 ] || { echo "mate_screensaver.sh: not root, so no user can be made for the session; skipped"; exit 77; }
 VANTREL_NO_WINE=1
 export VANTREL_NO_WINE
@@ -48,10 +49,17 @@ THEME=screensavers-${DESKTOP%.desktop}
 # NOTE: one user a build tree, so that another tree's run beside this one keeps its own.
 session_user "vantrel-mate-$(echo "$BUILD" | md5sum | cut -c 1-8)" vantrel-mate
 MS_USER=$SESSION_USER
-mkdir -p "$SHARE/home/.config/pulse" "$SHARE/config" "$SHARE/services"
+mkdir -p "$SHARE/home/.config" "$SHARE/config" "$SHARE/services"
 mkdir -m 700 "$SHARE/run"
 chown -R "$MS_USER:" "$SHARE/home/.config" "$SHARE/config" "$SHARE/run"
-printf 'default-server = unix:%s\nautospawn = no\n' "$SHARE/pulse.sock" >"$SHARE/home/.config/pulse/client.conf"
+# The session's runtime folder, as a login makes it, with the bench's sound server in it.
+SESSION_RUN=/run/user/$(id -u "$MS_USER")
+rm -rf "$SESSION_RUN"
+mkdir -p /run/user
+mkdir -m 700 "$SESSION_RUN" "$SESSION_RUN/pulse"
+chown -R "$MS_USER:" "$SESSION_RUN"
+trap 'rm -rf "$SESSION_RUN"; session_user_cleanup' EXIT
+pactl load-module module-native-protocol-unix auth-anonymous=1 socket="$SESSION_RUN/pulse/native" >/dev/null
 ln -s /usr/share/dbus-1/services/ca.desrt.dconf.service "$SHARE/services/"
 cat >"$SHARE/bus.conf" <<END
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
