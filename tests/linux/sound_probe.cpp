@@ -19,13 +19,15 @@
 
 namespace {
 
-void Timed(const char* pszCommand, int nId, unsigned nFlags)
+// Plays the sound with the flags, or stops the one playing when bStop: a synchronous play's
+// flags are none.
+void Timed(const char* pszCommand, int nId, unsigned nFlags, bool bStop = false)
 {
     const auto start = std::chrono::steady_clock::now();
-    if (nFlags)
-        BackendPlaySound(nId, nFlags, 100);
-    else
+    if (bStop)
         BackendStopSound();
+    else
+        BackendPlaySound(nId, nFlags, 100);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::printf("%s %d %.0f\n", pszCommand, nId, took.count());
     std::fflush(stdout);
@@ -64,7 +66,7 @@ int main(int argc, char** argv)
         } else if (!std::strcmp(pszCommand, "loop") && bHasArgument) {
             Timed(pszCommand, std::atoi(argv[++i]), kPlayAsyncLoop);
         } else if (!std::strcmp(pszCommand, "stop")) {
-            Timed(pszCommand, 0, 0);
+            Timed(pszCommand, 0, 0, true);
         } else if (!std::strcmp(pszCommand, "every") && i + 2 < argc) {
             const auto period = std::chrono::milliseconds(std::atoi(argv[i + 1]));
             const int nId = std::atoi(argv[i + 2]);
