@@ -14,7 +14,7 @@ fuzz="cmake ninja-build clang libclang-rt-dev libstb-dev"
 # fonts-noto-cjk: the glyphs of the Japanese and Chinese dialogs. Wine takes them for the dialog
 # font when no other CJK font is installed (WenQuanYi and IPA Gothic, when present, come first and
 # draw the dialogs far less well at their size).
-bench="$build $linux wine64 x11-apps x11-utils x11-xserver-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime $packaging unzip xmlstarlet fonts-noto-cjk lintian xscreensaver procps passwd"
+bench="$build $linux wine64 x11-apps x11-utils x11-xserver-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime $packaging unzip xmlstarlet fonts-noto-cjk lintian xscreensaver procps passwd gdb"
 case "${1:-build}" in
   build) wanted=$build ;;
   native) wanted=$native ;;
