@@ -13,9 +13,9 @@ packaging="wixl msitools icoutils zip osslsigncode openssl git"
 fuzz="cmake ninja-build clang libclang-rt-dev libstb-dev"
 # fonts-noto-cjk: the glyphs of the Japanese and Chinese dialogs. Wine takes them for the dialog
 # font when no other CJK font is installed (WenQuanYi and IPA Gothic, when present, come first and
-# draw the dialogs far less well at their size). MATE's screen saver, with a session bus of the
+# draw the dialogs far less well at their size). gdb: what a hack that ends late is doing. MATE's screen saver, with a session bus of the
 # test's own (dbus-daemon, dbus-send) and its settings (dconf-service, gsettings).
-bench="$build $linux wine64 x11-apps x11-utils x11-xserver-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime $packaging unzip xmlstarlet fonts-noto-cjk lintian xscreensaver procps passwd mate-screensaver dbus-daemon dbus-bin dconf-service libglib2.0-bin"
+bench="$build $linux wine64 x11-apps x11-utils x11-xserver-utils xdotool imagemagick pulseaudio pulseaudio-utils sox faketime libfaketime $packaging unzip xmlstarlet fonts-noto-cjk lintian xscreensaver procps passwd mate-screensaver dbus-daemon dbus-bin dconf-service libglib2.0-bin gdb"
 case "${1:-build}" in
   build) wanted=$build ;;
   native) wanted=$native ;;

@@ -142,6 +142,33 @@ bench_start() {
   "$WINE" wineboot </dev/null >/dev/null 2>&1
 }
 
+# The share of a core that process <pid> takes over the next <seconds>: its user and system time
+# from /proc against the time that passed.
+bench_share() { # <pid> <seconds>
+  hz=$(getconf CLK_TCK)
+  s0=$(bench_cpu_ticks "$1"); t0=$(date +%s.%N)
+  sleep "$2"
+  s1=$(bench_cpu_ticks "$1"); t1=$(date +%s.%N)
+  awk -v s="$((s1 - s0))" -v t="$t1" -v t0="$t0" -v hz="$hz" 'BEGIN { printf "%.3f", s / ((t - t0) * hz) }'
+}
+bench_cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+
+# Displays alone, for a script that starts its own with bench_start_xvfb (no Wine, no sound
+# server, no wm_state): in a directory of their own, which bench_displays_stop removes with every
+# process started in it.
+bench_displays_start() {
+  BENCH_DIR=$(mktemp -d /tmp/vantrel-displays.XXXXXX)
+  BENCH_WM_STATE=
+  : >"$BENCH_DIR/pids"
+}
+
+bench_displays_stop() {
+  [ -n "${BENCH_DIR:-}" ] || return 0
+  for pid in $(cat "$BENCH_DIR/pids"); do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$BENCH_DIR"
+  BENCH_DIR=
+}
+
 bench_stop() {
   [ -n "${BENCH_DIR:-}" ] || return 0
   "$WINESERVER" -k >/dev/null 2>&1 || true

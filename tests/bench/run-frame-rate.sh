@@ -4,7 +4,8 @@
 # each build sampled from /proc for its share of a core over 20 s (after 5 s of start-up); and
 # bench/frame_rate_bench (this build's saver window on the real timer) for the frames swapped
 # per second with unchanged frames left out and with every frame drawn, as the other build does.
-# Tick sounds are off throughout.
+# Tick sounds are off throughout. With VANTREL_SHARES_ONLY=1 only the shares of a core are
+# taken: the frame rates are this build's alone and add nothing to a comparison of two builds.
 # usage: tests/bench/run-frame-rate.sh <windows build dir> <other Vantrel.scr> [rounds]
 set -eu
 cd "$(dirname "$0")/../.."
@@ -17,8 +18,6 @@ export VANTREL_SCREEN=1920x1080x24
 trap bench_stop EXIT INT TERM
 bench_start "$build" || { echo "run-frame-rate: the bench did not start" >&2; exit 1; }
 this=$(cd "$build" && pwd)/Vantrel.scr
-hz=$(getconf CLK_TCK)
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 key='HKCU\Software\Talmori\Vantrel'
 
 # Share of a core of <scr> showing the clock of the settings.
@@ -28,16 +27,16 @@ share() { # <scr>
   saver=$!
   "$WINE" "$build/window_probe.exe" saver 15000 >/dev/null
   sleep 5
-  s0=$(ticks "$saver"); t0=$(date +%s.%N)
-  sleep 20
-  s1=$(ticks "$saver"); t1=$(date +%s.%N)
+  bench_share "$saver" 20
   kill "$saver" 2>/dev/null || true
   wait "$saver" 2>/dev/null || true
-  awk -v s="$((s1 - s0))" -v t="$t1" -v t0="$t0" -v hz="$hz" 'BEGIN { printf "%.3f", s / ((t - t0) * hz) }'
 }
 
 # Frames per second: <1 unchanged frames left out | 0 every frame drawn>.
-rate() { "$WINE" "$build/frame_rate_bench.exe" 20 "$1" | tr -d '\r' | cut -d' ' -f1; }
+rate() {
+  if [ "${VANTREL_SHARES_ONLY:-0}" = 1 ]; then echo -; return 0; fi
+  "$WINE" "$build/frame_rate_bench.exe" 20 "$1" | tr -d '\r' | cut -d' ' -f1
+}
 
 echo "run-frame-rate: $(nproc) CPUs, load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "| Clock | Round | frames/s, every frame drawn | frames/s, unchanged left out | share of a core, other build | this build |"

@@ -16,14 +16,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$hack" -clock "$clock"
 fi
 . tests/bench/bench-env.sh
-BENCH_DIR=$(mktemp -d /tmp/vantrel-run.XXXXXX)
-BENCH_WM_STATE=
-: >"$BENCH_DIR/pids"
-cleanup() {
-  for pid in $(cat "$BENCH_DIR/pids"); do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$BENCH_DIR"
-}
-trap cleanup EXIT INT TERM
+bench_displays_start
+trap bench_displays_stop EXIT INT TERM
 bench_start_xvfb main 1024x768x24
 export DISPLAY="$BENCH_main"
 "$hack" -root -clock "$clock" &

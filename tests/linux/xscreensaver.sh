@@ -14,6 +14,13 @@
 #   have drawn, and nothing is heard after; the instances write nothing on standard error (no X
 #   error when their windows go);
 # - the hack that ran is the one this build's package installed, from the start to the end.
+# With VANTREL_UNBLANKS=N (make test leaves it unset), each clock is then blanked and unblanked
+# N times more, each time once both instances have drawn and 0 to 1 s later (so that SIGTERM
+# finds their frame loops at different points): the times to their end, their least, median and
+# greatest, and every one over 200 ms. An instance still running 200 ms after xscreensaver-gfx
+# ended has what it was doing written to $OUT/late-*.txt (each thread's state, wait channel,
+# system call and kernel stack; a backtrace of every thread when it still runs a second after).
+# VANTREL_XS_USER names the daemon's user (vantrel-e2e), for a run beside another tree's.
 # usage: xscreensaver.sh <linux build dir>
 [ "$(id -u)" -eq 0 ] || { echo "xscreensaver.sh: not root, so no user can be made for the daemon; skipped"; exit 77; }
 VANTREL_NO_WINE=1 VANTREL_MONITORS="1280x1024 1024x768"
@@ -37,7 +44,7 @@ elapsed() { echo "e2e: $1 done, $(($(date +%s) - STARTED)) s from the start"; } 
 
 # The daemon's user, its home and the sound server's second socket in a folder it may enter;
 # all removed when the script ends.
-session_user vantrel-e2e vantrel-xscreensaver
+session_user "${VANTREL_XS_USER:-vantrel-e2e}" vantrel-xscreensaver
 XS_USER=$SESSION_USER
 XS_HOME=$SHARE/home
 as_user() { runuser -u "$XS_USER" -- env HOME="$XS_HOME" DISPLAY="$DISPLAY" PULSE_SERVER="unix:$SHARE/pulse.sock" "$@"; }
@@ -133,8 +140,25 @@ running() { # <pid>
   { read -r _ _ state _ <"/proc/$1/stat"; } 2>/dev/null || return 1
   [ "$state" != Z ] && [ "$state" != X ]
 }
+# What the instances in <pids> that still run are doing, into $OUT/late-<n>-<when>.txt.
+LATE=0
+late_look() { # <when> <pids...>
+  when=$1; shift
+  for pid in "$@"; do
+    running "$pid" || continue
+    for task in /proc/"$pid"/task/*; do
+      echo "== $pid/${task##*/} $(cat "$task/comm" 2>/dev/null)" \
+        "state $(awk '{ sub(/^.*\) /, ""); print $1 }' "$task/stat" 2>/dev/null)" \
+        "wchan $(cat "$task/wchan" 2>/dev/null)"
+      echo "syscall: $(cat "$task/syscall" 2>/dev/null)"
+      cat "$task/stack" 2>/dev/null
+    done
+    [ "$when" = 200ms ] || timeout 20 gdb -p "$pid" -batch -ex 'thread apply all bt' 2>&1
+  done >>"$OUT/late-$LATE-$when.txt"
+}
 unblank() { # <program>
   pids=$(instances "$1")
+  LATE=$((LATE + 1)) looked=
   # NOTE: pgrep -x sees only a name's first 15 characters.
   gfx=$(pgrep -u "$XS_USER" -f xscreensaver-gfx | tr '\n' ' ')
   [ -n "$gfx" ] || { echo "xscreensaver-gfx is not running"; return 1; }
@@ -148,6 +172,19 @@ unblank() { # <program>
     [ "$alive" = 1 ] || last_end=${last_end:-$now}
     for pid in $gfx; do running "$pid" || gfx_end=${gfx_end:-$now}; done
     [ -z "$last_end" ] || [ -z "$gfx_end" ] || break
+    if [ -n "$gfx_end" ]; then
+      late=$(((now - gfx_end) / 1000000))
+      if [ "$late" -gt 200 ] && [ -z "$looked" ]; then
+        looked=200ms
+        # NOTE: beside the watch, so that its time to the instances' end stays right.
+        # shellcheck disable=SC2086
+        late_look 200ms $pids &
+      elif [ "$late" -gt 1000 ] && [ "$looked" = 200ms ]; then
+        looked=1s
+        # shellcheck disable=SC2086
+        late_look 1s $pids &
+      fi
+    fi
     n=$((n + 1))
     sleep 0.002
   done
@@ -216,6 +253,54 @@ for clock in 0 1 2; do
   check "unblanking clock $clock once drawn: both end soon" ended_soon "clock$clock"
   elapsed "clock $clock's picture"
 done
+
+# The soak: each clock blanked and unblanked VANTREL_UNBLANKS times. An unblanking counts only
+# when the installed hack was this build's before the blank and still is after the unblanking;
+# while another tree's is installed (or none) the soak waits, for up to 10 minutes in all.
+pause() { awk -v s="$(od -An -N2 -tu2 /dev/urandom)" 'BEGIN { printf "%.3f\n", s / 65535 }'; }
+unblanks() { # <clock>
+  : >"$OUT/unblanks$1.ms"
+  i=0 waited=0
+  while [ "$i" -lt "$VANTREL_UNBLANKS" ]; do
+    if ! this_build; then
+      [ "$waited" -lt 600 ] || { fail "clock $1: the installed hack not this build's for 10 minutes"; break; }
+      [ "$waited" -gt 0 ] || echo "clock $1: the installed hack is not this build's; waiting"
+      waited=$((waited + 1))
+      sleep 1
+      continue
+    fi
+    i=$((i + 1))
+    fake_now "2026-03-03 10:08:00"
+    blank $(($1 + 2)) vantrel 2 || { fail "clock $1, unblanking $i: not started on both monitors"; continue; }
+    wait_both "$1" || echo "clock $1, unblanking $i: not both drawn within 30 s"
+    sleep "$(pause)"
+    if unblank vantrel && ! this_build; then
+      echo "clock $1, unblanking $i: the installed hack changed meanwhile; not counted"
+      i=$((i - 1))
+    elif [ -z "$(instances vantrel)" ]; then
+      echo "$GONE_MS" >>"$OUT/unblanks$1.ms"
+      [ "$GONE_MS" -lt 200 ] || echo "clock $1, unblanking $i: ended $GONE_MS ms after xscreensaver-gfx (late-$LATE-*.txt)"
+    else
+      echo "still" >>"$OUT/unblanks$1.ms"
+      echo "clock $1, unblanking $i: still running 5 s after unblanking (late-$LATE-*.txt)"
+      # shellcheck disable=SC2046
+      kill -KILL $(instances vantrel) 2>/dev/null || true
+    fi
+  done
+  sort -n "$OUT/unblanks$1.ms" | awk -v c="$1" '
+    $1 == "still" { still++; next }
+    { v[++n] = $1; if ($1 >= 200) over++ }
+    END { printf "clock %s: %d unblankings, ms from xscreensaver-gfx'"'"'s end to the last instance'"'"'s: least %d, median %d, greatest %d; %d over 200 ms, %d still running\n",
+                 c, n + still, v[1], n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2, v[n], over, still }'
+  awk '!($1 < 200) { exit 1 }' "$OUT/unblanks$1.ms"
+}
+if [ "${VANTREL_UNBLANKS:-0}" -gt 0 ]; then
+  for clock in 0 1 2; do
+    check "clock $clock: $VANTREL_UNBLANKS unblankings, each ended within 200 ms" unblanks "$clock"
+    elapsed "clock $clock's unblankings"
+  done
+  check "the installed hack is still this build's after the unblankings" this_build
+fi
 
 # One recorded run: the list's <n>th entry blanked at the faked <time> for <seconds>, then
 # unblanked. Sets the run's GONE_MS and its recording's silence after the end.
