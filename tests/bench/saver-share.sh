@@ -1,0 +1,36 @@
+# The running saver's share of a core, sampled from /proc from outside, for the benchmarks in
+# tests/bench/ at 1920 by 1080. Source it from the repository's root.
+. tests/bench/bench-env.sh
+SHARE_HZ=$(getconf CLK_TCK)
+KEY='HKCU\Software\Talmori\Vantrel'
+
+# Starts the bench at 1920 by 1080 for <build>, stopped when the script exits.
+share_bench() { # <windows build dir> <script name, for the message>
+  export VANTREL_SCREEN=1920x1080x24
+  trap bench_stop EXIT INT TERM
+  bench_start "$1" || { echo "$2: the bench did not start" >&2; exit 1; }
+}
+
+# The CPU ticks, user and system, that a process has used.
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+
+# The share of a core that <scr> /s takes over 20 s, after 5 s of start-up, showing the clock of
+# the stored settings; with <time> ("YYYY-mm-dd HH:MM:SS"), at that faked local time.
+saver_share() { # <windows build dir> <scr> [time]
+  xdotool mousemove 1 1
+  if [ -n "${3:-}" ]; then
+    LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 FAKETIME="@$3" NO_FAKE_STAT=1 \
+      DONT_FAKE_MONOTONIC=1 "$WINE" "$2" /s >/dev/null 2>&1 &
+  else
+    "$WINE" "$2" /s >/dev/null 2>&1 &
+  fi
+  share_saver=$!
+  "$WINE" "$1/window_probe.exe" saver 15000 >/dev/null
+  sleep 5
+  s0=$(cpu_ticks "$share_saver"); t0=$(date +%s.%N)
+  sleep 20
+  s1=$(cpu_ticks "$share_saver"); t1=$(date +%s.%N)
+  kill "$share_saver" 2>/dev/null || true
+  wait "$share_saver" 2>/dev/null || true
+  awk -v s="$((s1 - s0))" -v t="$t1" -v t0="$t0" -v hz="$SHARE_HZ" 'BEGIN { printf "%.3f", s / ((t - t0) * hz) }'
+}
