@@ -117,7 +117,7 @@ for clock in 0:Vantrel 1:Westminster "2:Mickey Mouse"; do
     -label "$name, at night: 30 %%, warm" "$OUT/warm-$n.png"
 done
 montage "$@" -tile 3x -geometry 341x256+8+6 -background '#303030' -fill '#e0e0e0' -font DejaVu-Sans \
-  -pointsize 13 "$OUT/night-mode.png"
+  -pointsize 13 -depth 8 "$OUT/night-mode.png"
 check "the contact sheet is made" [ -s "$OUT/night-mode.png" ]
 echo "night_mode.sh: $(($(date +%s) - script_start)) s"
 finish
