@@ -2,6 +2,7 @@
 # tests/bench/ at 1920 by 1080. Source it from the repository's root.
 . tests/bench/bench-env.sh
 SHARE_HZ=$(getconf CLK_TCK)
+# shellcheck disable=SC2034 # for the scripts that source this
 KEY='HKCU\Software\Talmori\Vantrel'
 
 # Starts the bench at 1920 by 1080 for <build>, stopped when the script exits.

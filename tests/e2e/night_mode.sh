@@ -89,6 +89,7 @@ while at=$(awk -v s="$edge_start" -v now="$(date +%s%N)" 'BEGIN { t = (now - s) 
   sleep 0.1
 done
 saver_close
+# shellcheck disable=SC2046
 set -- $(awk '
   { t[NR] = $1; v[NR] = $2 }
   $1 < 9.5 { day += $2; nd++ }

@@ -77,12 +77,14 @@ night_factors() { # <brightness> <warm>
 # <picture> divided by the factors, channel by channel, into <out>: the picture the clock drew
 # before it was dimmed, to the 8-bit levels' rounding.
 undim() { # <picture> <factors> <out>
+  # shellcheck disable=SC2086
   set -- "$1" "$3" $2
   convert "$1" -channel R -evaluate divide "$3" -channel G -evaluate divide "$4" \
     -channel B -evaluate divide "$5" +channel "$2"
 }
 # clock_matches on <screenshot> brought back from <factors> (all 1: the screenshot itself).
 matches_dimmed() { # <screenshot> <clock> <any or ""> <factors>
+  # shellcheck disable=SC2086
   if [ "$4" = "1 1 1" ]; then
     clock_matches "$1" "$2" $3
   else
