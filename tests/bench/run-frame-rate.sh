@@ -13,24 +13,10 @@ build=${1:?usage: tests/bench/run-frame-rate.sh <windows build dir> <other Vantr
 other=$(cd "$(dirname "${2:?}")" && pwd)/$(basename "$2")
 rounds=${3:-3}
 [ -f "$build/frame_rate_bench.exe" ] || cmake --build "$build" --target Vantrel window_probe frame_rate_bench >/dev/null
-export VANTREL_SCREEN=1920x1080x24
-. tests/bench/bench-env.sh
-trap bench_stop EXIT INT TERM
-bench_start "$build" || { echo "run-frame-rate: the bench did not start" >&2; exit 1; }
+. tests/bench/saver-share.sh
+share_bench "$build" run-frame-rate
 this=$(cd "$build" && pwd)/Vantrel.scr
-key='HKCU\Software\Talmori\Vantrel'
-
-# Share of a core of <scr> showing the clock of the settings.
-share() { # <scr>
-  xdotool mousemove 1 1
-  "$WINE" "$1" /s >/dev/null 2>&1 &
-  saver=$!
-  "$WINE" "$build/window_probe.exe" saver 15000 >/dev/null
-  sleep 5
-  bench_share "$saver" 20
-  kill "$saver" 2>/dev/null || true
-  wait "$saver" 2>/dev/null || true
-}
+share() { saver_share "$build" "$1"; } # <scr>
 
 # Frames per second: <1 unchanged frames left out | 0 every frame drawn>.
 rate() {
@@ -42,8 +28,8 @@ echo "run-frame-rate: $(nproc) CPUs, load average before: $(cut -d' ' -f1-3 /pro
 echo "| Clock | Round | frames/s, every frame drawn | frames/s, unchanged left out | share of a core, other build | this build |"
 echo "|---|---|---|---|---|---|"
 for clock in 0 1 2; do
-  "$WINE" reg add "$key" /v Clock /t REG_DWORD /d "$clock" /f >/dev/null 2>&1
-  "$WINE" reg add "$key" /v TicTac /t REG_SZ /d 0 /f >/dev/null 2>&1
+  "$WINE" reg add "$KEY" /v Clock /t REG_DWORD /d "$clock" /f >/dev/null 2>&1
+  "$WINE" reg add "$KEY" /v TicTac /t REG_SZ /d 0 /f >/dev/null 2>&1
   for round in $(seq "$rounds"); do
     if [ $((round % 2)) = 1 ]; then
       all=$(rate 0); left=$(rate 1); before=$(share "$other"); after=$(share "$this")

@@ -4,7 +4,8 @@
 # with --root), each screenshot against the generator's composed picture; how each ends (a key,
 # its window going, destroyed at any moment from before its start on, quietly, and not unmapped;
 # XScreenSaver's unblanking at any moment; SIGTERM as it starts up, before it draws anything, and
-# SIGTERM with the time it takes); bad options, no display and no OpenGL; -register run twice.
+# SIGTERM with the time it takes); bad options, no display and no OpenGL; -register run twice;
+# night mode through its options.
 # usage: tests/linux/hack.sh <linux build dir>
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -362,5 +363,31 @@ check "Westminster on the root window" wait_picture "$OUT/root.png" 1 root
 kill -INT "$PID"
 wait_end "$PID" 5
 check "SIGINT ends it with status 0 ($EXITED)" [ "$EXITED" = 0 ]
+
+# Night mode through the options, Westminster on the root window at 10:08 as above: with the
+# quiet time from 10:00 to 11:00, dimmed from its first picture on, to the default 30 % and warm
+# at 60 %, each against the picture above (check_dimmed); with the default quiet time (22:00 to
+# 07:00) the day's picture, its mean levels the day's. Each row: <name> <brightness> <warm>
+# <options after -night-dim>.
+while read -r name brightness warm options <&3; do
+  # The root window keeps the last run's picture until something is drawn over it.
+  xsetroot -solid black
+  # shellcheck disable=SC2086
+  start_hack "night-$name" -root -clock 1 -night-dim $options
+  factors=$(night_factors "$brightness" "$warm")
+  check "-night-dim $options: the clock dimmed by $factors" wait_picture "$OUT/night-$name.png" 1 root "$factors"
+  kill "$PID"
+  wait_end "$PID" 5
+  if [ "$brightness" = 100 ]; then
+    all=$(night_ratios "$OUT/night-$name.png" "$OUT/root.png" | cut -d' ' -f4)
+    check "-night-dim $options: the day's mean level ($all of it)" near "$all" 1 0.005
+  else
+    check_dimmed "-night-dim $options" "$OUT/night-$name.png" "$OUT/root.png" 1 "$brightness" "$warm" any
+  fi
+done 3<<'ROWS'
+dimmed 30 0 -quiet-from 10:00 -quiet-until 11:00
+warm 60 1 -night-brightness 60 -night-warm -quiet-from 10:00 -quiet-until 11:00
+day 100 0 -night-brightness 60 -night-warm
+ROWS
 
 finish

@@ -56,12 +56,70 @@ clock_matches() { # <screenshot> <clock> [any]
 
 # Takes screenshots of <window> (the root window unless given) into <file> until one shows
 # <clock>'s still parts (clock_matches, any time), for up to 15 s: the saver's first frames are
-# drawn some time after its window is up, longer on a loaded machine. True when one did.
-wait_picture() { # <file> <clock> [window]
+# drawn some time after its window is up, longer on a loaded machine. True when one did. With
+# <factors>, the clock dimmed by them (night mode): the screenshot brought back (undimmed) must
+# match.
+wait_picture() { # <file> <clock> [window] [factors "red green blue"]
   n=0
-  until import -window "${3:-root}" "$1" && clock_matches "$1" "$2" any >/dev/null; do
+  until import -window "${3:-root}" "$1" && matches_dimmed "$1" "$2" any "${4:-1 1 1}" >/dev/null; do
     n=$((n + 1))
     [ "$n" -lt 30 ] || return 1
     sleep 0.5
   done
+}
+
+# Night mode's pictures: each channel of the clock's pixels multiplied by a factor, red green
+# and blue ("0.3 0.3 0.3" at 30 %; warm colours keep 0.6 of green and 0.3 of blue on top).
+# The factors of a brightness in per cent, warm (1) or not (0).
+night_factors() { # <brightness> <warm>
+  awk -v p="$1" -v w="$2" 'BEGIN { f = p / 100; printf "%g %g %g\n", f, w ? f * 0.6 : f, w ? f * 0.3 : f }'
+}
+# <picture> divided by the factors, channel by channel, into <out>: the picture the clock drew
+# before it was dimmed, to the 8-bit levels' rounding.
+undim() { # <picture> <factors> <out>
+  # shellcheck disable=SC2086
+  set -- "$1" "$3" $2
+  convert "$1" -channel R -evaluate divide "$3" -channel G -evaluate divide "$4" \
+    -channel B -evaluate divide "$5" +channel "$2"
+}
+# clock_matches on <screenshot> brought back from <factors> (all 1: the screenshot itself).
+matches_dimmed() { # <screenshot> <clock> <any or ""> <factors>
+  # shellcheck disable=SC2086
+  if [ "$4" = "1 1 1" ]; then
+    clock_matches "$1" "$2" $3
+  else
+    undim "$1" "$4" "${1%.png}-undimmed.png"
+    clock_matches "${1%.png}-undimmed.png" "$2" $3
+  fi
+}
+# The mean of a picture's red, green and blue levels and of all three (0 to 1): "r g b all".
+channel_means() { convert "$1" -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b] %[fx:mean]\n' info:; }
+# How a dimmed screenshot's levels stand to the same clock's by day: the ratios of its mean red,
+# mean green, mean blue and mean of all three to the day's, and its blue-to-red ratio over the
+# day's: "r g b all blue/red".
+night_ratios() { # <night screenshot> <day screenshot>
+  echo "$(channel_means "$1") $(channel_means "$2")" |
+    awk '{ printf "%.3f %.3f %.3f %.3f %.3f\n", $1 / $5, $2 / $6, $3 / $7, $4 / $8, ($3 / $1) / ($7 / $5) }'
+}
+# Whether <value> is <expected> within <tolerance>.
+near() { awk -v v="$1" -v e="$2" -v t="$3" 'BEGIN { d = v - e; exit !(v != "" && d <= t && -d <= t) }'; }
+# The checks of a night screenshot of <clock> against a screenshot of it by day, dimmed to
+# <brightness> per cent, in warm colours or not (1 or 0): brought back, the composed picture (at
+# its time, unless "any"); the mean level that share of the day's within 0.03 (warm: the mean
+# red, and blue to red at most half the day's ratio). <label> begins each check's line.
+check_dimmed() { # <label> <night> <day> <clock> <brightness> <warm> [any]
+  dim_label=$1 dim_night=$2 dim_clock=$4 dim_warm=$6 dim_any=${7:-}
+  dim_factors=$(night_factors "$5" "$6")
+  dim_fraction=$(awk -v p="$5" 'BEGIN { print p / 100 }')
+  # shellcheck disable=SC2046
+  set -- $(night_ratios "$2" "$3")
+  echo "$dim_label: red, green, blue, all and blue/red against the day's: $*"
+  check "$dim_label: brought back from $dim_factors, the composed picture" \
+    matches_dimmed "$dim_night" "$dim_clock" "$dim_any" "$dim_factors"
+  if [ "$dim_warm" = 0 ]; then
+    check "$dim_label: the mean level $4 of the day's is $dim_fraction within 0.03" near "$4" "$dim_fraction" 0.03
+  else
+    check "$dim_label: the mean red $1 of the day's is $dim_fraction within 0.03" near "$1" "$dim_fraction" 0.03
+    check "$dim_label: blue to red $5 of the day's, at most half" awk -v r="$5" 'BEGIN { exit !(r <= 0.5) }'
+  fi
 }
