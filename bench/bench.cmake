@@ -2,12 +2,10 @@
 # drives the real shell functions and the real models, with the saver's resources linked in so
 # that the textures go through the same loading path (tests/bench/run-bench.sh runs it; the Linux
 # build makes the same benchmark, bench/bench_linux.cmake).
-vantrel_add_program(frame_bench
-  ${CMAKE_SOURCE_DIR}/bench/frame_bench.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_clock_win32.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_window_win32.cpp)
+add_library(bench_common STATIC ${VANTREL_BENCH_SOURCES} ${CMAKE_SOURCE_DIR}/bench/bench_clock_win32.cpp)
+target_link_libraries(bench_common PRIVATE vantrel_win vantrel_warnings)
+vantrel_add_program(frame_bench ${VANTREL_FRAME_BENCH_SOURCE} ${CMAKE_SOURCE_DIR}/bench/bench_window_win32.cpp)
+target_link_libraries(frame_bench PRIVATE bench_common)
 # Its pixel check of each clock's bare reference against the model, with a short run of that
 # clock's frames (seconds).
 foreach(clock bird westminster alarm)
@@ -18,11 +16,8 @@ endforeach()
 
 # The clock on every monitor against the main monitor alone (tests/bench/run-bench.sh runs it
 # after the frame benchmark, with two and three monitors).
-vantrel_add_program(views_bench
-  ${CMAKE_SOURCE_DIR}/bench/views_bench.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_stats.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_clock.cpp
-  ${CMAKE_SOURCE_DIR}/bench/bench_clock_win32.cpp)
+vantrel_add_program(views_bench ${CMAKE_SOURCE_DIR}/bench/views_bench.cpp)
+target_link_libraries(views_bench PRIVATE bench_common)
 
 # Frames swapped per second and the share of a core of the running saver, with unchanged frames
 # left out and with every frame drawn (tests/bench/run-frame-rate.sh).

@@ -1,16 +1,9 @@
 # The frame-cost benchmark of the three clocks on Linux: the same program as on Windows
 # (bench/bench.cmake), on the hack's GLX window code and the clocks' Linux library
 # (tests/bench/run-bench.sh build/linux, make bench-linux, runs it).
-add_executable(frame_bench
-  bench/frame_bench.cpp
-  bench/bench_stats.cpp
-  bench/bench_clock.cpp
-  bench/bench_clock_posix.cpp
-  bench/bench_window_linux.cpp
-  shell/buffer_probe.cpp
-  shell/glx_window_linux.cpp)
-target_compile_options(frame_bench PRIVATE -Wall -Wextra)
-target_link_libraries(frame_bench PRIVATE vantrel_clocks_linux OpenGL::GLX X11::X11)
+vantrel_add_program(frame_bench ${VANTREL_FRAME_BENCH_SOURCE} ${VANTREL_BENCH_SOURCES} bench/bench_clock_posix.cpp
+                    bench/bench_window_linux.cpp)
+target_link_libraries(frame_bench PRIVATE vantrel_glx_window)
 if(VANTREL_TESTS)
   # Its pixel check of each clock's bare reference against the model, with a short run of that
   # clock's frames (seconds), on the display that DISPLAY names.

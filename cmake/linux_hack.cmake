@@ -1,11 +1,14 @@
 # The Linux hack: the program vantrel on the clocks' Linux library, and its tests on Xvfb.
 find_package(X11 REQUIRED)
 
+# The hack's window and GLX context, which the Linux frame benchmark draws on too.
+add_library(vantrel_glx_window STATIC shell/glx_window_linux.cpp)
+target_link_libraries(vantrel_glx_window PUBLIC vantrel_clocks_linux OpenGL::GLX X11::X11 PRIVATE vantrel_warnings)
+
 vantrel_add_program(vantrel
-  shell/glx_window_linux.cpp
   shell/hack_main_linux.cpp
   shell/hack_shell_linux.cpp)
-target_link_libraries(vantrel PRIVATE OpenGL::GLX X11::X11)
+target_link_libraries(vantrel PRIVATE vantrel_glx_window)
 install(TARGETS vantrel RUNTIME DESTINATION libexec/xscreensaver)
 
 if(VANTREL_TESTS)

@@ -1,10 +1,7 @@
 # The clock models' OpenGL tests (tests/clocks), built natively from the same sources as under
 # Wine, with a GLX context (clock_context_linux.cpp) on the display that DISPLAY names:
 # tests/bench/run-tests.sh gives them the bench's Xvfb display.
-file(GLOB VANTREL_CLOCK_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/clocks/*_test.cpp)
-add_executable(linux_clock_tests ${VANTREL_CLOCK_TESTS}
-  ${CMAKE_SOURCE_DIR}/tests/clocks/clock_frames.cpp
-  ${CMAKE_SOURCE_DIR}/tests/clocks/clock_context_linux.cpp)
+add_executable(linux_clock_tests ${VANTREL_CLOCK_TESTS} ${CMAKE_SOURCE_DIR}/tests/clocks/clock_context_linux.cpp)
 find_package(X11 REQUIRED)
 target_include_directories(linux_clock_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/clocks)
 target_compile_definitions(linux_clock_tests PRIVATE VANTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -24,15 +24,14 @@ endfunction()
 # which tests/bench/run-tests.sh gives ctest): a window of theirs takes the activation from a
 # dialog under test, whose keys then go nowhere, so the dialogs' tests take both.
 # The clock models' tests in tests/clocks are the same sources as on Linux, with the WGL context.
-file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp
-     ${CMAKE_SOURCE_DIR}/tests/clocks/*_test.cpp)
+file(GLOB VANTREL_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*_test.cpp)
 list(REMOVE_ITEM VANTREL_WIN_TESTS ${CMAKE_SOURCE_DIR}/tests/win/settings_store_test.cpp)
 # What the saver's and the shell's tests share: windows, messages and pixels under Wine.
 add_library(win_test_util STATIC ${CMAKE_SOURCE_DIR}/tests/win/win_test_util.cpp)
 target_include_directories(win_test_util PUBLIC ${CMAKE_SOURCE_DIR}/tests/win)
 target_link_libraries(win_test_util PUBLIC opengl32 gdi32 user32 PRIVATE vantrel_warnings)
 vantrel_add_program(saver_tests ${VANTREL_WIN_TESTS}
-                    ${CMAKE_SOURCE_DIR}/tests/clocks/clock_frames.cpp ${CMAKE_SOURCE_DIR}/tests/win/shell_frames.cpp
+                    ${VANTREL_CLOCK_TESTS} ${CMAKE_SOURCE_DIR}/tests/win/shell_frames.cpp
                     ${CMAKE_SOURCE_DIR}/tests/clocks/clock_context_win32.cpp)
 target_include_directories(saver_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/clocks)
 target_link_libraries(saver_tests PRIVATE win_test_util GTest::gtest_main)
