@@ -753,6 +753,8 @@ TEST_F(LinuxSound, EachKindOfSoundComesBackWithARestartedServer)
     };
     const Case aCases[] = {
         {"the bird clock's ticks", {VANTREL_HACK, "-clock", "0", "-no-hours", "-no-half-hours"}, kTic, false, 0},
+        {"the Westminster clock's ticks",
+         {VANTREL_HACK, "-clock", "1", "-no-hours", "-no-half-hours", "-no-quarters"}, kTic, false, 0},
         {"a call, played as the call and chime tasks play", {VANTREL_SOUND_PROBE, "sync", "203", "pause", "sync", "203",
                                                              "pause"},
          kCall, true, 0},
