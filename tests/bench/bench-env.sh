@@ -56,7 +56,10 @@ bench_set_monitors() {
 }
 
 bench_new_prefix() { # a new prefix at $WINEPREFIX, its server gone
-  "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+  # NOTE: wineboot's status says little: it has ended with 53 on a prefix it made whole, and the
+  # callers run under set -e. The prefix is made when its registry is there; else once more.
+  "$WINE" wineboot -i </dev/null >/dev/null 2>&1 || true
+  [ -f "$WINEPREFIX/system.reg" ] || "$WINE" wineboot -i </dev/null >/dev/null 2>&1 || true
   # NOTE: the server that wineboot started is not persistent and would exit a few seconds into
   # the tests; a persistent one started then would find it running and do nothing, and a
   # program starting just as it exits fails at once. Let it go first.
