@@ -143,6 +143,21 @@ void DimRegion(const ViewRect& region, const NightFactors& factors)
     glPopAttrib();
 }
 
+// Moves the picture to the pixel shift's place at this time; a move redraws it whole.
+void ShiftTo(FrameLoop& loop, const LocalTime& time)
+{
+    if (loop.views.empty())
+        return;
+    const ViewRect& view = loop.views.front();
+    const PixelShift shift = PixelShiftAt(PixelShiftStep(time), view.nWidth, view.nHeight);
+    if (shift.nX == loop.pixelShift.nX && shift.nY == loop.pixelShift.nY)
+        return;
+    loop.pixelShift = shift;
+    ApplyDesignView(*loop.pClock, ShiftView(view, shift));
+    // The whole picture moves: every pixel of it is redrawn, in every buffer.
+    loop.pClock->RedrawWholeView();
+}
+
 } // namespace
 
 void TickFrameLoop(FrameLoop& loop, FrameHost& host)
@@ -185,8 +200,7 @@ void RunInitPhase(FrameLoop& loop, FrameHost& host)
     loop.night.bWarm = settings.bNightWarm;
     loop.night.nQuietFrom = settings.nQuietFrom;
     loop.night.nQuietUntil = settings.nQuietUntil;
-    FollowPixelShift(loop);
-    FollowNight(loop);
+    FollowLocalTime(loop);
     loop.bClockStarted = clock.Init();
     GLint nAlphaBits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &nAlphaBits);
@@ -215,8 +229,7 @@ void RunFrame(FrameLoop& loop, FrameHost& host)
     }
     CClock& clock = *loop.pClock;
     if (CountFrameForUpdate(loop.nFramesSinceUpdate)) {
-        FollowPixelShift(loop);
-        FollowNight(loop);
+        FollowLocalTime(loop);
         clock.Update();
     }
     const float fSeconds = ReadFrameSeconds(loop, host);
@@ -256,24 +269,20 @@ void ChangeViews(FrameLoop& loop, std::vector<ViewRect> views)
 void FollowPixelShift(FrameLoop& loop)
 {
     LocalTime time;
-    if (!loop.bPixelShift || loop.views.empty() || !ReadLocalTime(time))
-        return;
-    const ViewRect& view = loop.views.front();
-    const PixelShift shift = PixelShiftAt(PixelShiftStep(time), view.nWidth, view.nHeight);
-    if (shift.nX == loop.pixelShift.nX && shift.nY == loop.pixelShift.nY)
-        return;
-    loop.pixelShift = shift;
-    ApplyDesignView(*loop.pClock, ShiftView(view, shift));
-    // The whole picture moves: every pixel of it is redrawn, in every buffer.
-    loop.pClock->RedrawWholeView();
+    if (loop.bPixelShift && ReadLocalTime(time))
+        ShiftTo(loop, time);
 }
 
-void FollowNight(FrameLoop& loop)
+void FollowLocalTime(FrameLoop& loop)
 {
     LocalTime time;
-    if (!loop.night.bEnabled || !ReadLocalTime(time))
+    if ((!loop.bPixelShift && !loop.night.bEnabled) || !ReadLocalTime(time))
         return;
-    if (FollowNight(loop.night, time.nHour * 60 + time.nMinute, UnwrappedSeconds(loop)))
+    if (loop.bPixelShift)
+        ShiftTo(loop, time);
+    // Night mode's step, at the frame clock's seconds; a step makes the next frame a whole redraw.
+    if (loop.night.bEnabled &&
+        FollowNight(loop.night, time.nHour * 60 + time.nMinute, UnwrappedSeconds(loop)))
         loop.pClock->RedrawWholeView();
 }
 

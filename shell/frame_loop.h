@@ -69,9 +69,9 @@ void ChangeViews(FrameLoop& loop, std::vector<ViewRect> views);
 // Moves the picture to the pixel shift's place at the local time, when the switch is on; a move
 // makes the next frame a whole redraw.
 void FollowPixelShift(FrameLoop& loop);
-// Takes night mode's step towards the local time's, at the frame clock's seconds; a step makes
-// the next frame a whole redraw.
-void FollowNight(FrameLoop& loop);
+// The pixel shift and night mode's step (at the frame clock's seconds) both, on one reading of
+// the local time: what each Update brings. A move or a step makes the next frame a whole redraw.
+void FollowLocalTime(FrameLoop& loop);
 
 // The seconds of the frame clock now, which become the current frame's.
 float ReadFrameSeconds(FrameLoop& loop, FrameHost& host);

@@ -2,8 +2,6 @@
 #include "shell/win32/saver_shell.h"
 
 #include "clocks/chime_tasks.h"
-#include "clocks/local_time.h"
-#include "clocks/sound_player.h"
 #include "settings/settings_store_win32.h"
 #include "shell/buffer_probe.h"
 #include "shell/frame_loop.h"
@@ -11,7 +9,6 @@
 #include "shell/view_layout.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 
 FrameLoop g_frameLoop;
