@@ -15,8 +15,10 @@ if(VANTREL_TESTS)
   # A window of another program's, for the hack to draw on (as XScreenSaver's is).
   add_executable(test_window tests/linux/test_window.cpp)
   target_link_libraries(test_window PRIVATE OpenGL::GLX X11::X11 vantrel_warnings)
-  # Preloaded into the hack, a GL library that gives no display list: every clock fails to start.
+  # Preloaded into the hack, a GL library that gives no display list after the first (the
+  # banner's): every clock fails to start.
   add_library(no_lists SHARED tests/linux/no_lists.c)
+  target_link_libraries(no_lists PRIVATE ${CMAKE_DL_LIBS})
   # Starts displays of its own, so it needs none from the caller.
   add_test(NAME linux.hack COMMAND ${CMAKE_SOURCE_DIR}/tests/linux/hack.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(linux.hack PROPERTIES TIMEOUT 300)

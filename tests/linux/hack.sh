@@ -278,8 +278,8 @@ unblanked 0.4
 unblanked drawn
 EOF
 
-# A clock that fails to start (no display list to be had) draws nothing on its window, and ends
-# as usual.
+# A clock that fails to start (no display list to be had after its banner's) draws nothing on its
+# window, not even the banner, and ends as usual.
 start_window 320 240
 LD_PRELOAD=$BUILD/libno_lists.so XSCREENSAVER_WINDOW=$FOREIGN "$HACK" --root -clock 0 >"$OUT/no-lists.log" 2>&1 &
 PID=$!
